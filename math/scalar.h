@@ -1,0 +1,5 @@
+#pragma once
+
+inline double sqr(const double& x) {
+    return x * x;
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace {
+
+struct ByteCase {
+    double value;
+    unsigned char expected;
+};
+
+class ToByteTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(ToByteTest, ClampsThenScalesBy256AndSaturates) {
+    EXPECT_EQ(toByte(GetParam().value), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToByteTest,
+                         testing::Values(ByteCase{-0.5, 0}, ByteCase{0.0, 0}, ByteCase{0.25, 64},
+                                         ByteCase{0.5, 128}, ByteCase{0.99, 253}, ByteCase{0.995, 254},
+                                         ByteCase{254.0 / 256, 254}, ByteCase{255.0 / 256, 255},
+                                         ByteCase{0.999, 255}, ByteCase{1.0, 255}, ByteCase{1.25, 255},
+                                         ByteCase{1e300, 255}),
+                         [](const testing::TestParamInfo<ByteCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+class PutPixelTest : public testing::Test {
+protected:
+    static constexpr unsigned char SENTINEL = 0xA5;
+    static constexpr int BYTES = (WIDTH + 1) * 3 * HEIGHT;
+
+    void SetUp() override {
+        image = allocateImage();
+        std::fill(image->pixels, image->pixels + BYTES, SENTINEL);
+    }
+
+    void TearDown() override {
+        delete[] image->pixels;
+        delete image;
+    }
+
+    std::vector<int> changedOffsets() const {
+        std::vector<int> changed;
+        for (int i = 0; i < BYTES; ++i) {
+            if (image->pixels[i] != SENTINEL) {
+                changed.push_back(i);
+            }
+        }
+        return changed;
+    }
+
+    Image* image = nullptr;
+    const Colour colour = Colour(0.25, 0.5, 1.0);
+};
+
+TEST_F(PutPixelTest, ImageHasTheWindowSize) {
+    EXPECT_EQ(image->width, 280);
+    EXPECT_EQ(image->height, 280);
+}
+
+TEST_F(PutPixelTest, OutsideTheImageChangesNothing) {
+    const int outside[][2] = {{280, 0}, {0, 280}, {-1, 0}, {0, -1}, {280, 279}, {-1, -1}, {100000, 5}};
+    for (const auto& position : outside) {
+        putPixel(position[0], position[1], colour, *image);
+    }
+    EXPECT_TRUE(changedOffsets().empty());
+}
+
+TEST_F(PutPixelTest, StoresRedGreenBlueAtRowMajorOffsetBottomRowFirst) {
+    struct Case {
+        int x;
+        int y;
+        int offset;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 840}, {279, 0, 837}, {279, 279, 235197}};
+    for (const Case& c : cases) {
+        SetUp();
+        putPixel(c.x, c.y, colour, *image);
+        EXPECT_EQ(changedOffsets(), (std::vector<int>{c.offset, c.offset + 1, c.offset + 2})) << c.x << "," << c.y;
+        EXPECT_EQ(image->pixels[c.offset], 64);
+        EXPECT_EQ(image->pixels[c.offset + 1], 128);
+        EXPECT_EQ(image->pixels[c.offset + 2], 255);
+        TearDown();
+    }
+    SetUp();
+}
+
+}  // namespace

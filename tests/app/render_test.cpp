@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "image.h"
+#include "render.h"
+
+namespace {
+
+using Rgb = std::array<unsigned char, 3>;
+
+constexpr int PACKED_BYTES = 3 * WIDTH * HEIGHT;
+constexpr int ALLOCATED_BYTES = (WIDTH + 1) * 3 * HEIGHT;
+
+// The picture is rendered once for the whole suite: twice, into buffers
+// filled with two different sentinels, so that any byte the render pass
+// skipped shows up as a difference between them.
+class GoldenRenderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (int pass = 0; pass < 2; ++pass) {
+            Image* image = allocateImage();
+            std::fill(image->pixels, image->pixels + ALLOCATED_BYTES, SENTINELS[pass]);
+            renderImage(*image);
+            renders[pass].assign(image->pixels, image->pixels + ALLOCATED_BYTES);
+            delete[] image->pixels;
+            delete image;
+        }
+    }
+
+    static Rgb pixel(int x, int y) {
+        const int offset = 3 * (y * WIDTH + x);
+        return {renders[0][offset], renders[0][offset + 1], renders[0][offset + 2]};
+    }
+
+    static constexpr unsigned char SENTINELS[2] = {0x00, 0xFF};
+    static std::vector<unsigned char> renders[2];
+};
+
+std::vector<unsigned char> GoldenRenderTest::renders[2];
+
+TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
+    EXPECT_TRUE(std::equal(renders[0].begin(), renders[0].begin() + PACKED_BYTES, renders[1].begin()));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(std::all_of(renders[pass].begin() + PACKED_BYTES, renders[pass].end(),
+                                [pass](unsigned char byte) { return byte == SENTINELS[pass]; }));
+    }
+}
+
+TEST_F(GoldenRenderTest, PixelCounts) {
+    std::map<Rgb, int> counts;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            ++counts[pixel(x, y)];
+        }
+    }
+    EXPECT_EQ(counts[(Rgb{0, 0, 0})], 1317);
+    EXPECT_EQ(counts[(Rgb{64, 64, 64})], 10102);
+    EXPECT_EQ(counts[(Rgb{255, 255, 255})], 7878);
+}
+
+TEST_F(GoldenRenderTest, SamplePixels) {
+    struct Sample {
+        int x;
+        int y;
+        Rgb expected;
+    };
+    const Sample samples[] = {
+        {140, 140, {64, 64, 64}},  // through the gap to white and straight back out
+        {0, 0, {0, 128, 128}},     // blue, green, blue, green, then out
+        {140, 279, {0, 0, 0}},     // top centre misses every sphere
+        {1, 59, {0, 255, 255}},    // trapped between blue and green to the depth limit
+    };
+    for (const Sample& sample : samples) {
+        EXPECT_EQ(pixel(sample.x, sample.y), sample.expected) << sample.x << "," << sample.y;
+    }
+}
+
+// Row 0 is the bottom of the picture and x grows to the right: the blue
+// sphere is seen straight below the centre, and the chains in the bottom
+// corners mix blue with red on the right and with green on the left.
+TEST_F(GoldenRenderTest, OrientationOfTheColourRegions) {
+    const Rgb belowCentre = pixel(140, 40);
+    EXPECT_EQ(belowCentre[0], 0);
+    EXPECT_EQ(belowCentre[1], 0);
+    EXPECT_GT(belowCentre[2], 0);
+    const Rgb bottomRight = pixel(279, 0);
+    EXPECT_GT(bottomRight[0], 0);
+    EXPECT_EQ(bottomRight[1], 0);
+    const Rgb bottomLeft = pixel(0, 0);
+    EXPECT_EQ(bottomLeft[0], 0);
+    EXPECT_GT(bottomLeft[1], 0);
+}
+
+}  // namespace
