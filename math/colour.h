@@ -17,9 +17,7 @@ inline Colour operator*(const double& k, const Colour& c) {
     return Colour(k * c.r, k * c.g, k * c.b);
 }
 
-inline Colour operator*(const int& n, const Colour& c) {
-    return static_cast<double>(n) * c;
-}
+inline Colour operator*(const int& n, const Colour& c) { return static_cast<double>(n) * c; }
 
 inline Colour& operator+=(Colour& c, const Colour& d) {
     c.r += d.r;

@@ -1,5 +1,3 @@
 #pragma once
 
-inline double sqr(const double& x) {
-    return x * x;
-}
+inline double sqr(const double& x) { return x * x; }

@@ -15,9 +15,7 @@ inline Vector operator+(const Vector& a, const Vector& b) {
     return Vector(a.x + b.x, a.y + b.y, a.z + b.z);
 }
 
-inline Vector operator-(const Vector& a) {
-    return Vector(-a.x, -a.y, -a.z);
-}
+inline Vector operator-(const Vector& a) { return Vector(-a.x, -a.y, -a.z); }
 
 // IEEE 754 defines a - b as a + (-b), so subtracting directly gives the
 // same bits, signed zeros included, without building the negated vector.
@@ -36,22 +34,14 @@ inline Vector operator/(const Vector& v, const double& k) {
 }
 
 // The summation order is fixed so every build rounds the same way.
-inline double dot(const Vector& a, const Vector& b) {
-    return (a.x * b.x + a.y * b.y) + a.z * b.z;
-}
+inline double dot(const Vector& a, const Vector& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
 inline Vector cross(const Vector& a, const Vector& b) {
     return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-inline double lengthSquared(const Vector& v) {
-    return dot(v, v);
-}
+inline double lengthSquared(const Vector& v) { return dot(v, v); }
 
-inline double length(const Vector& v) {
-    return std::sqrt(dot(v, v));
-}
+inline double length(const Vector& v) { return std::sqrt(dot(v, v)); }
 
-inline Vector normalize(const Vector& v) {
-    return v / length(v);
-}
+inline Vector normalize(const Vector& v) { return v / length(v); }

@@ -21,9 +21,10 @@ TEST_P(ToByteTest, ClampsThenScalesBy256AndSaturates) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ToByteTest,
                          testing::Values(ByteCase{-0.5, 0}, ByteCase{0.0, 0}, ByteCase{0.25, 64},
-                                         ByteCase{0.5, 128}, ByteCase{0.99, 253}, ByteCase{0.995, 254},
-                                         ByteCase{254.0 / 256, 254}, ByteCase{255.0 / 256, 255},
-                                         ByteCase{0.999, 255}, ByteCase{1.0, 255}, ByteCase{1.25, 255},
+                                         ByteCase{0.5, 128}, ByteCase{0.99, 253},
+                                         ByteCase{0.995, 254}, ByteCase{254.0 / 256, 254},
+                                         ByteCase{255.0 / 256, 255}, ByteCase{0.999, 255},
+                                         ByteCase{1.0, 255}, ByteCase{1.25, 255},
                                          ByteCase{1e300, 255}),
                          [](const testing::TestParamInfo<ByteCase>& info) {
                              return "Case" + std::to_string(info.index);
@@ -64,7 +65,8 @@ TEST_F(PutPixelTest, ImageHasTheWindowSize) {
 }
 
 TEST_F(PutPixelTest, OutsideTheImageChangesNothing) {
-    const int outside[][2] = {{280, 0}, {0, 280}, {-1, 0}, {0, -1}, {280, 279}, {-1, -1}, {100000, 5}};
+    const int outside[][2] = {{280, 0},   {0, 280}, {-1, 0},    {0, -1},
+                              {280, 279}, {-1, -1}, {100000, 5}};
     for (const auto& position : outside) {
         putPixel(position[0], position[1], colour, *image);
     }
@@ -81,7 +83,8 @@ TEST_F(PutPixelTest, StoresRedGreenBlueAtRowMajorOffsetBottomRowFirst) {
     for (const Case& c : cases) {
         SetUp();
         putPixel(c.x, c.y, colour, *image);
-        EXPECT_EQ(changedOffsets(), (std::vector<int>{c.offset, c.offset + 1, c.offset + 2})) << c.x << "," << c.y;
+        EXPECT_EQ(changedOffsets(), (std::vector<int>{c.offset, c.offset + 1, c.offset + 2}))
+            << c.x << "," << c.y;
         EXPECT_EQ(image->pixels[c.offset], 64);
         EXPECT_EQ(image->pixels[c.offset + 1], 128);
         EXPECT_EQ(image->pixels[c.offset + 2], 255);

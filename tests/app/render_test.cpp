@@ -43,7 +43,8 @@ protected:
 std::vector<unsigned char> GoldenRenderTest::renders[2];
 
 TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
-    EXPECT_TRUE(std::equal(renders[0].begin(), renders[0].begin() + PACKED_BYTES, renders[1].begin()));
+    EXPECT_TRUE(
+        std::equal(renders[0].begin(), renders[0].begin() + PACKED_BYTES, renders[1].begin()));
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_TRUE(std::all_of(renders[pass].begin() + PACKED_BYTES, renders[pass].end(),
                                 [pass](unsigned char byte) { return byte == SENTINELS[pass]; }));

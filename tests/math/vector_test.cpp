@@ -13,9 +13,7 @@ void expectVector(const Vector& actual, double x, double y, double z) {
     EXPECT_EQ(actual.z, z);
 }
 
-TEST(VectorTest, DefaultIsZero) {
-    expectVector(Vector(), 0, 0, 0);
-}
+TEST(VectorTest, DefaultIsZero) { expectVector(Vector(), 0, 0, 0); }
 
 TEST(VectorTest, ArithmeticIsComponentwise) {
     const Vector a(1, 2, 3);

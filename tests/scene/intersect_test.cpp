@@ -32,7 +32,9 @@ TEST_P(IntersectTest, ReturnsNearestRootInFrontOrZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitSphere, IntersectTest, testing::ValuesIn(RAY_CASES),
-                         [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RayCase>& info) {
+                             return info.param.name;
+                         });
 
 // Hits come back as distances, and the threshold EPSILON decides whether a
 // root right at the start of the ray counts.
@@ -57,7 +59,8 @@ TEST(NormalAtTest, IsOutwardUnitVector) {
     EXPECT_EQ(n.x, 1);
     EXPECT_EQ(n.y, 0);
     EXPECT_EQ(n.z, 0);
-    const Vector slanted = normalAt(Sphere(Vector(0, 0, 0), 2.0, Colour(1.0), 0, 0, 0), Vector(0, 2, 0));
+    const Vector slanted =
+        normalAt(Sphere(Vector(0, 0, 0), 2.0, Colour(1.0), 0, 0, 0), Vector(0, 2, 0));
     EXPECT_EQ(slanted.y, 1);
 }
 

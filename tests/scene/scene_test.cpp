@@ -10,7 +10,8 @@ TEST(SceneTest, CameraFrameLooksDownNegativeZ) {
     EXPECT_EQ(eye.x, 0);
     EXPECT_EQ(eye.y, 0);
     EXPECT_EQ(eye.z, 0.5);
-    const Vector expected[3][2] = {{forward, Vector(0, 0, -1)}, {right, Vector(1, 0, 0)}, {up, Vector(0, 1, 0)}};
+    const Vector expected[3][2] = {
+        {forward, Vector(0, 0, -1)}, {right, Vector(1, 0, 0)}, {up, Vector(0, 1, 0)}};
     for (const auto& pair : expected) {
         EXPECT_EQ(pair[0].x, pair[1].x);
         EXPECT_EQ(pair[0].y, pair[1].y);
@@ -28,7 +29,8 @@ TEST(SceneTest, SpheresTouchPairwise) {
 }
 
 TEST(SceneTest, SpheresAreUnitMirrorsInTableOrder) {
-    const Colour colours[NUM_SPHERES] = {Colour(1, 0, 0), Colour(0, 1, 0), Colour(0, 0, 1), Colour(1, 1, 1)};
+    const Colour colours[NUM_SPHERES] = {Colour(1, 0, 0), Colour(0, 1, 0), Colour(0, 0, 1),
+                                         Colour(1, 1, 1)};
     for (int i = 0; i < NUM_SPHERES; ++i) {
         EXPECT_EQ(spheres[i].radius, 1.0);
         EXPECT_EQ(spheres[i].ambient, 0.25);
