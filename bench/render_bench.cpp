@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include "image.h"
+#include "intersect.h"
+#include "render.h"
+#include "scene.h"
+#include "trace.h"
+
+namespace {
+
+// The primary ray direction of pixel (x, y), built as the render pass builds it.
+Vector primaryDirection(int x, int y) {
+    const double u = (2.0 * x) / WIDTH - 1.0;
+    const double v = (2.0 * y) / HEIGHT - 1.0;
+    return normalize((forward + u * right) + v * up);
+}
+
+bool sameBytes(const Colour& colour, unsigned char r, unsigned char g, unsigned char b) {
+    return toByte(colour.r) == r && toByte(colour.g) == g && toByte(colour.b) == b;
+}
+
+void renderImageBench(benchmark::State& state) {
+    Image* image = allocateImage();
+    for (auto _ : state) {
+        renderImage(*image);
+        benchmark::DoNotOptimize(image->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["primary_rays"] =
+        benchmark::Counter(WIDTH * HEIGHT, benchmark::Counter::kIsIterationInvariantRate);
+    delete[] image->pixels;
+    delete image;
+}
+
+// Each case names the pixel whose primary ray is traced and the bytes it must
+// give, so that a benchmark never quietly measures a different chain.
+struct TraceCase {
+    const char* name;
+    int x;
+    int y;
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
+};
+
+constexpr TraceCase TRACE_CASES[] = {
+    // Through the gap to the white sphere and straight back out: one hit.
+    {"trace/centre_140_140", 140, 140, 64, 64, 64},
+    // Bounces between blue and green until the depth limit: 50 hits.
+    {"trace/depth_limit_1_59", 1, 59, 0, 255, 255},
+};
+
+void traceBench(benchmark::State& state, const TraceCase& traceCase) {
+    Vector direction = primaryDirection(traceCase.x, traceCase.y);
+    if (!sameBytes(trace(eye, direction, 1), traceCase.r, traceCase.g, traceCase.b)) {
+        state.SkipWithError("the ray no longer gives the pixel it is named after");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(direction);
+        Colour colour = trace(eye, direction, 1);
+        benchmark::DoNotOptimize(colour);
+    }
+}
+
+// The centre primary ray hits the white sphere (index 3) and passes beside the
+// red one (index 0), whose discriminant is negative: the cheapest way out.
+struct IntersectCase {
+    const char* name;
+    int sphere;
+    bool hits;
+};
+
+constexpr IntersectCase INTERSECT_CASES[] = {
+    {"intersect/hit", 3, true},
+    {"intersect/miss", 0, false},
+};
+
+void intersectBench(benchmark::State& state, const IntersectCase& intersectCase) {
+    const Sphere& sphere = spheres[intersectCase.sphere];
+    Vector origin = eye;
+    Vector direction = primaryDirection(WIDTH / 2, HEIGHT / 2);
+    if ((intersect(sphere, origin, direction) != 0.0) != intersectCase.hits) {
+        state.SkipWithError("the centre ray no longer hits or misses this sphere as named");
+        return;
+    }
+    for (auto _ : state) {
+        // Opaque inputs each time round, so the inlined test cannot be hoisted
+        // out of the loop.
+        benchmark::DoNotOptimize(origin);
+        benchmark::DoNotOptimize(direction);
+        double t = intersect(sphere, origin, direction);
+        benchmark::DoNotOptimize(t);
+    }
+}
+
+const bool REGISTERED = [] {
+    benchmark::RegisterBenchmark("renderImage", renderImageBench)->Unit(benchmark::kMillisecond);
+    for (const TraceCase& traceCase : TRACE_CASES) {
+        benchmark::RegisterBenchmark(traceCase.name, traceBench, traceCase);
+    }
+    for (const IntersectCase& intersectCase : INTERSECT_CASES) {
+        benchmark::RegisterBenchmark(intersectCase.name, intersectBench, intersectCase);
+    }
+    return true;
+}();
+
+}  // namespace

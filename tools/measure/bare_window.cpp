@@ -1,0 +1,77 @@
+// The baselines for the start-up and memory figures: a GLUT program that opens
+// the same window as Kolvane, with the same display mode, size and title, and
+// quits on the same keys, but renders nothing.
+//
+//   bare_window [GLUT options]              draws nothing at all
+//   bare_window [GLUT options] PICTURE      draws the packed rows read from
+//                                           PICTURE with Kolvane's own calls
+//
+// The first is the bare window; the second adds everything Kolvane does
+// except the render pass, which separates what the render pass costs from
+// what the first glDrawPixels costs.
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int WINDOW_SIZE = 280;
+constexpr unsigned char KEY_ESCAPE = 27;
+
+int windowId = 0;
+std::vector<unsigned char> picture;
+
+void drawNothing() {}
+
+void drawPicture() {
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gluOrtho2D(0, WINDOW_SIZE, 0, WINDOW_SIZE);
+    glRasterPos2i(0, 0);
+    glDrawPixels(WINDOW_SIZE, WINDOW_SIZE, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    glutSwapBuffers();
+}
+
+void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+    if (key == KEY_ESCAPE || key == 'Q' || key == 'q') {
+        glutDestroyWindow(windowId);
+        std::exit(0);
+    }
+}
+
+bool readPicture(const char* path) {
+    picture.resize(3 * WINDOW_SIZE * WINDOW_SIZE);
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool complete = std::fread(picture.data(), 1, picture.size(), file) == picture.size();
+    std::fclose(file);
+    return complete;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(WINDOW_SIZE, WINDOW_SIZE);
+    windowId = glutCreateWindow("Kolvane");
+    const bool drawing = argc > 1;
+    glutDisplayFunc(drawing ? drawPicture : drawNothing);
+    glutKeyboardFunc(keyboard);
+    if (drawing) {
+        if (!readPicture(argv[1])) {
+            std::fprintf(stderr, "cannot read %zu bytes from %s\n", picture.size(), argv[1]);
+            return 1;
+        }
+        drawPicture();
+    }
+    glutMainLoop();
+    return 0;
+}

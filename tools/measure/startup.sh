@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of Kolvane against a bare GLUT program that
+# opens the same window and draws nothing, under a private Xvfb. A third run
+# draws the finished picture, read from a file, with Kolvane's own GL calls:
+# Kolvane minus its render pass.
+#
+#   tools/measure/startup.sh [RUNS]      (default 7 runs of each, after one
+#                                         unmeasured run to warm the caches)
+#
+# For each run tools/measure/startup_probe.cpp starts the program, takes the
+# time from the exec until the window is mapped and, when it draws, until the
+# window shows the finished picture (compared pixel for pixel with a headless
+# render), quits it with the 'q' key and reads the peak resident set of the
+# whole run from wait4(). The medians are printed, and the differences: what
+# the picture costs on top of the bare window, split into drawing it and
+# rendering it.
+#
+# Kolvane is the Release build in build/bench/, the one tools/bench.sh runs.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
+cd "$KOLVANE_ROOT"
+
+runs=${1:-7}
+install_packages tools/packages/run.txt tools/packages/bench.txt
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKOLVANE_BUILD_TESTS=OFF \
+    -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build/bench --target kolvane -j "$(jobs_count)" >/dev/null
+
+dir=build/bench/measure
+mkdir -p "$dir"
+flags=(-std=c++17 -O2 -DNDEBUG -ffp-contract=off -Wall -Wextra -Wpedantic)
+g++ "${flags[@]}" tools/measure/bare_window.cpp -lglut -lGLU -lGL -o "$dir/bare_window"
+g++ "${flags[@]}" -Imath -Iscene -Itracer -Iapp tools/exactness/digest.cpp \
+    scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp -o "$dir/digest"
+"$dir/digest" --raw >"$dir/picture.rgb"
+g++ "${flags[@]}" -Imath -Iscene -Itracer -Iapp tools/measure/startup_probe.cpp \
+    scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp \
+    -lXdamage -lXtst -lX11 -o "$dir/startup_probe"
+
+xvfb_pid=""
+fifo="$dir/displayfd"
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -f "$fifo"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections.
+rm -f "$fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$dir/xvfb.log" &
+xvfb_pid=$!
+if ! read -r -t 30 display_number <"$fifo"; then
+    echo "Xvfb did not start within 30 s:" >&2
+    cat "$dir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display_number"
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Left to itself GLUT puts the window at (-1, -1), one pixel off the screen,
+# where its first row and column can never be seen; GLUT's own -geometry
+# option puts every window wholly on the screen.
+declare -A probe_args=(
+    [bare-window]="$dir/bare_window -geometry +0+0"
+    [drawn-window]="--picture $dir/bare_window -geometry +0+0 $dir/picture.rgb"
+    [kolvane]="--picture build/bench/app/kolvane -geometry +0+0"
+)
+programs=(bare-window drawn-window kolvane)
+
+# The programs take turns within each round, so that a machine that speeds
+# up or slows down during the measurement affects all three alike.
+for program in "${programs[@]}"; do
+    # shellcheck disable=SC2086 # the arguments are a word list on purpose
+    "$dir/startup_probe" ${probe_args[$program]} >/dev/null
+    : >"$dir/$program.runs"
+done
+for _ in $(seq "$runs"); do
+    for program in "${programs[@]}"; do
+        # shellcheck disable=SC2086
+        "$dir/startup_probe" ${probe_args[$program]} >>"$dir/$program.runs"
+    done
+done
+
+declare -A map_ms picture_ms rss_kib
+echo "medians of $runs runs each, on $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
+    "$(nproc) cores"
+for program in "${programs[@]}"; do
+    log="$dir/$program.runs"
+    map_ms[$program]=$(sed 's/.*map_ms=\([0-9.]*\).*/\1/' "$log" | median)
+    picture_ms[$program]=$(sed 's/.*picture_ms=\([0-9.]*\).*/\1/' "$log" | median)
+    rss_kib[$program]=$(sed 's/.*peak_rss_kib=\([0-9]*\).*/\1/' "$log" | median)
+    printf '%-12s exec to mapped window %6.1f ms   exec to finished picture %8s   peak RSS %6d KiB\n' \
+        "$program" "${map_ms[$program]}" \
+        "$(awk -v p="${picture_ms[$program]}" 'BEGIN { if (p > 0) printf "%.1f ms", p; else print "-" }')" \
+        "${rss_kib[$program]}"
+done
+awk -v k="${picture_ms[kolvane]}" -v d="${picture_ms[drawn-window]}" -v m="${map_ms[bare-window]}" \
+    -v kr="${rss_kib[kolvane]}" -v dr="${rss_kib[drawn-window]}" -v br="${rss_kib[bare-window]}" 'BEGIN {
+        printf "on top of the bare window the picture costs %.1f ms and %d KiB:\n", k - m, kr - br
+        printf "  drawing it (first glDrawPixels and swap)   %6.1f ms %6d KiB\n", d - m, dr - br
+        printf "  rendering it (the render pass and image)   %6.1f ms %6d KiB\n", k - d, kr - dr
+    }'

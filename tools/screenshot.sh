@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Regenerates docs/kolvane.png (the README's picture) and the menu icons in
+# packaging/icons/ from the real program: it builds kolvane, opens its window
+# in a private Xvfb server, waits until the window shows the finished picture
+# and captures it with xwd. Run it after a change that alters the picture and
+# commit the PNGs it writes.
+#
+#     bash tools/screenshot.sh
+#
+# It builds in build/package, the Release build the Debian package is made
+# from.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+cd "$KOLVANE_ROOT"
+
+install_packages tools/packages/run.txt tools/packages/package.txt
+
+WAIT_SECONDS=${KOLVANE_WAIT_SECONDS:-30}
+ICON_SIZES=(48 128 256)
+# /usr/local/bin may hold a convert that is not ImageMagick.
+CONVERT=/usr/bin/convert-im6.q16
+
+# Counts of three of the finished picture's colours. A capture taken before
+# the picture is drawn, a clipped one or one of a changed picture misses them.
+EXPECTED_COUNTS='1317 0,0,0
+10102 64,64,64
+7878 255,255,255'
+
+cmake --preset package >/dev/null
+cmake --build --preset package --target kolvane -j "$(jobs_count)" >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+stop() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+cleanup() {
+    stop "$app_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd makes Xvfb pick a free display and write its number once it
+# accepts connections, so reading that number is the wait for the server.
+mkfifo "$work/displayfd"
+exec {display_fd}<>"$work/displayfd"
+Xvfb -displayfd "$display_fd" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! read -r -t "$WAIT_SECONDS" -u "$display_fd" display_number; then
+    echo "screenshot: Xvfb did not start within ${WAIT_SECONDS}s:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+exec {display_fd}<&-
+export DISPLAY=":$display_number"
+
+# Without a window manager GLUT's default position puts the window one pixel
+# off the screen's top-left corner, which would clip a row and a column.
+build/package/app/kolvane -geometry 280x280+0+0 >"$work/kolvane.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --name '^Kolvane$' | head -n 1) || true
+if [ -z "$window" ]; then
+    echo "screenshot: no visible window named Kolvane within ${WAIT_SECONDS}s:" >&2
+    cat "$work/kolvane.log" >&2
+    exit 1
+fi
+
+# The window is mapped before the picture is rendered into it; poll its
+# contents until they are the finished picture.
+counts_of() {
+    "$CONVERT" "$1" -format '%c' histogram:info:- |
+        sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+)\).*/\1 \2,\3,\4/' |
+        grep -E ' (0,0,0|64,64,64|255,255,255)$' | sort -t ' ' -k 2,2V
+}
+size_of() {
+    "$CONVERT" "$1" -format '%wx%h\n' info:
+}
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
+    if xwd -silent -id "$window" >"$work/window.xwd" 2>/dev/null &&
+        "$CONVERT" "xwd:$work/window.xwd" -strip "$work/window.png" 2>/dev/null &&
+        [ "$(size_of "$work/window.png")" = 280x280 ] &&
+        [ "$(counts_of "$work/window.png")" = "$EXPECTED_COUNTS" ]; then
+        break
+    fi
+    if ((SECONDS >= deadline)); then
+        echo "screenshot: the window did not show the expected picture within ${WAIT_SECONDS}s." >&2
+        echo "Expected a 280x280 capture with these colour counts:" >&2
+        echo "$EXPECTED_COUNTS" >&2
+        echo "Last capture:" >&2
+        size_of "$work/window.png" >&2 || true
+        counts_of "$work/window.png" >&2 || true
+        exit 1
+    fi
+    sleep 0.1
+done
+
+# Without timestamps and with fixed settings the PNGs come out byte for byte the
+# same on every run, so an unchanged picture leaves git clean.
+png_options=(-strip -define 'png:exclude-chunks=date,time')
+mkdir -p docs packaging/icons
+"$CONVERT" "$work/window.png" "${png_options[@]}" docs/kolvane.png
+echo "wrote docs/kolvane.png"
+for size in "${ICON_SIZES[@]}"; do
+    "$CONVERT" "$work/window.png" -filter Lanczos -resize "${size}x${size}" "${png_options[@]}" \
+        "packaging/icons/kolvane-${size}.png"
+    echo "wrote packaging/icons/kolvane-${size}.png"
+done
