@@ -5,6 +5,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$KOLVANE_ROOT"
 
 install_packages tools/packages/run.txt
-cmake --preset release -DKOLVANE_BUILD_TESTS=OFF >/dev/null
+cmake --preset release -DKOLVANE_BUILD_TESTS=OFF -DKOLVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset release --target kolvane -j "$(jobs_count)" >/dev/null
 exec build/release/app/kolvane "$@"

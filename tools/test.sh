@@ -8,7 +8,7 @@ cd "$KOLVANE_ROOT"
 
 install_packages tools/packages/*.txt
 
-cmake --preset release -DKOLVANE_BUILD_TESTS=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --preset release -DKOLVANE_BUILD_TESTS=ON -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build --preset release -j "$(jobs_count)"
 
 for check in tools/checks/*.sh; do

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ struct ByteCase {
     double value;
     unsigned char expected;
 };
+
+// Without this GoogleTest prints a case as its raw bytes, padding included,
+// which reads uninitialised memory.
+std::ostream& operator<<(std::ostream& out, const ByteCase& byteCase) {
+    return out << byteCase.value << " -> " << +byteCase.expected;
+}
 
 class ToByteTest : public testing::TestWithParam<ByteCase> {};
 
@@ -81,16 +88,14 @@ TEST_F(PutPixelTest, StoresRedGreenBlueAtRowMajorOffsetBottomRowFirst) {
     };
     const Case cases[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 840}, {279, 0, 837}, {279, 279, 235197}};
     for (const Case& c : cases) {
-        SetUp();
+        std::fill(image->pixels, image->pixels + BYTES, SENTINEL);
         putPixel(c.x, c.y, colour, *image);
         EXPECT_EQ(changedOffsets(), (std::vector<int>{c.offset, c.offset + 1, c.offset + 2}))
             << c.x << "," << c.y;
         EXPECT_EQ(image->pixels[c.offset], 64);
         EXPECT_EQ(image->pixels[c.offset + 1], 128);
         EXPECT_EQ(image->pixels[c.offset + 2], 255);
-        TearDown();
     }
-    SetUp();
 }
 
 }  // namespace

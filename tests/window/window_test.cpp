@@ -1,0 +1,536 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool, Status) would
+// otherwise clash with names inside it.
+#include <gtest/gtest.h>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "image.h"
+#include "render.h"
+#include "x_harness.h"
+
+// GoogleTest prints test parameters through these, instead of as raw bytes.
+namespace window_test {
+
+std::ostream& operator<<(std::ostream& out, const Key& key) { return out << key.name; }
+
+}  // namespace window_test
+
+namespace {
+
+using window_test::ChildProcess;
+using window_test::Key;
+using window_test::Milliseconds;
+using window_test::Picture;
+using window_test::Rgb;
+using window_test::TempDirectory;
+using window_test::XServer;
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+// Generous bounds: on a loaded two-core machine Mesa's software renderer and
+// several servers share the CPU. A passing run waits only as long as it takes.
+constexpr Milliseconds WINDOW_TIMEOUT{20000};
+constexpr Milliseconds PICTURE_TIMEOUT{20000};
+constexpr Milliseconds EXIT_TIMEOUT{10000};
+constexpr Milliseconds NO_DISPLAY_TIMEOUT{5000};
+// Where the window is put when GLUT leaves it partly off the screen.
+constexpr int PLACED_X = 20;
+constexpr int PLACED_Y = 20;
+
+const Key QUIT_KEYS[] = {
+    {"q", XK_q, {}},
+    {"Q", XK_q, {XK_Shift_L}},
+    {"Escape", XK_Escape, {}},
+};
+
+// Near misses of the quit keys among them: Control+q is the character 17,
+// and the keys that GLUT reports as special keys (F1, arrows) have no handler.
+const Key IGNORED_KEYS[] = {
+    {"w", XK_w, {}},           {"W", XK_w, {XK_Shift_L}},
+    {"a", XK_a, {}},           {"1", XK_1, {}},
+    {"space", XK_space, {}},   {"Return", XK_Return, {}},
+    {"Tab", XK_Tab, {}},       {"BackSpace", XK_BackSpace, {}},
+    {"Delete", XK_Delete, {}}, {"Control+q", XK_q, {XK_Control_L}},
+    {"F1", XK_F1, {}},         {"Left", XK_Left, {}},
+};
+
+std::string windowListing(XServer& server) {
+    std::ostringstream out;
+    for (Window window : server.topLevelWindows()) {
+        out << " 0x" << std::hex << window;
+    }
+    return out.str();
+}
+
+// Starts the built program exactly as a user would, under its own Xvfb, and
+// reads back what the screen shows.
+class KolvaneWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        reference = allocateImage();
+        renderImage(*reference);
+    }
+
+    static void TearDownTestSuite() {
+        delete[] reference->pixels;
+        delete reference;
+        reference = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path().empty());
+        workingDirectory = scratch.path() + "/cwd";
+        std::filesystem::create_directory(workingDirectory);
+        const std::string error = server.start(SCREEN_WIDTH, SCREEN_HEIGHT);
+        ASSERT_EQ(error, "") << "cannot start Xvfb";
+    }
+
+    // Without a window manager GLUT leaves the window at (-1, -1), one pixel
+    // off the screen; it is moved fully into view the way a manager would
+    // place it, unless it is already there.
+    void launch(const std::vector<std::string>& options = {},
+                const std::map<std::string, std::optional<std::string>>& environment = {}) {
+        ChildProcess::Launch launch;
+        launch.argv = {KOLVANE_PROGRAM};
+        launch.argv.insert(launch.argv.end(), options.begin(), options.end());
+        launch.environment = {{"DISPLAY", server.name()}};
+        for (const auto& [name, value] : environment) {
+            launch.environment[name] = value;
+        }
+        launch.workingDirectory = workingDirectory;
+        launch.stdoutPath = scratch.path() + "/stdout";
+        launch.stderrPath = scratch.path() + "/stderr";
+        ASSERT_EQ(program.start(launch), "");
+
+        std::string error;
+        const std::optional<Window> found =
+            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
+        ASSERT_TRUE(found) << error << output();
+        window = *found;
+        const std::optional<std::array<int, 2>> position = server.positionOf(window);
+        const std::optional<std::array<int, 2>> size = server.sizeOf(window);
+        ASSERT_TRUE(position && size);
+        if ((*position)[0] < 0 || (*position)[1] < 0 ||
+            (*position)[0] + (*size)[0] > SCREEN_WIDTH ||
+            (*position)[1] + (*size)[1] > SCREEN_HEIGHT) {
+            XMoveWindow(server.display(), window, PLACED_X, PLACED_Y);
+            server.sync();
+        }
+        server.focus(window);
+    }
+
+    // Unmapping the window takes the keyboard focus away from it, and a
+    // window manager would give it back when the user clicks it; so does this.
+    void press(const Key& key) {
+        server.focus(window);
+        server.typeKey(key);
+    }
+
+    void expectPicture(int width, int height, const std::string& context) {
+        const std::string difference =
+            server.waitForPicture(window, window_test::windowContent(*reference, width, height),
+                                  PICTURE_TIMEOUT, program);
+        ASSERT_EQ(difference, "") << context << output();
+    }
+
+    // Paints over the window and asks for a redraw. The picture comes back
+    // only if the program is still there and handles that Expose event, which
+    // the server queues behind every event sent before it.
+    void expectRedrawn(const std::string& context) {
+        server.paintOver(window, window_test::MAGENTA);
+        server.requestExpose(window);
+        expectPicture(WIDTH, HEIGHT, context);
+    }
+
+    void expectExitWithStatusZero(const std::string& context) {
+        const std::optional<int> status = program.waitForExit(EXIT_TIMEOUT);
+        ASSERT_TRUE(status) << context << ": still running after " << EXIT_TIMEOUT.count() << " ms"
+                            << output();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << context << ": " << window_test::describeStatus(*status) << output();
+    }
+
+    std::string output() const {
+        return "\nprogram stdout: [" + window_test::readFile(scratch.path() + "/stdout") +
+               "]\nprogram stderr: [" + window_test::readFile(scratch.path() + "/stderr") + "]";
+    }
+
+    static Image* reference;
+
+    XServer server;
+    TempDirectory scratch;
+    std::string workingDirectory;
+    ChildProcess program;
+    Window window = None;
+};
+
+Image* KolvaneWindowTest::reference = nullptr;
+
+TEST_F(KolvaneWindowTest, OpensOneTopLevelWindowTitledKolvaneOf280By280) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_EQ(server.topLevelWindowsTitled("Kolvane").size(), 1u);
+    EXPECT_EQ(server.topLevelWindows().size(), 1u) << "top-level windows:" << windowListing(server);
+    const std::optional<std::array<int, 2>> size = server.sizeOf(window);
+    ASSERT_TRUE(size);
+    EXPECT_EQ((*size)[0], 280);
+    EXPECT_EQ((*size)[1], 280);
+
+    // The visual GLUT chose for the window tells the display mode it asked
+    // for: RGBA, double-buffered, with a depth buffer.
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(server.display(), window, &attributes), 0);
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int matches = 0;
+    XVisualInfo* visual = XGetVisualInfo(server.display(), VisualIDMask, &wanted, &matches);
+    ASSERT_NE(visual, nullptr);
+    int rgba = 0;
+    int doubleBuffered = 0;
+    int depthBits = 0;
+    EXPECT_EQ(glXGetConfig(server.display(), visual, GLX_RGBA, &rgba), 0);
+    EXPECT_EQ(glXGetConfig(server.display(), visual, GLX_DOUBLEBUFFER, &doubleBuffered), 0);
+    EXPECT_EQ(glXGetConfig(server.display(), visual, GLX_DEPTH_SIZE, &depthBits), 0);
+    XFree(visual);
+    EXPECT_TRUE(rgba);
+    EXPECT_TRUE(doubleBuffered);
+    EXPECT_GT(depthBits, 0);
+}
+
+TEST_F(KolvaneWindowTest, ScreenShowsTheRenderedImageBottomRowFirst) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    const std::optional<Picture> shown = server.grab(window);
+    ASSERT_TRUE(shown);
+
+    struct Sample {
+        int x;
+        int y;  // image row: 0 is the window's bottom row
+        Rgb expected;
+    };
+    const Sample samples[] = {
+        {140, 140, {64, 64, 64}},
+        {0, 0, {0, 128, 128}},
+        {140, 279, {0, 0, 0}},
+        {1, 59, {0, 255, 255}},
+    };
+    for (const Sample& sample : samples) {
+        EXPECT_EQ(shown->at(sample.x, HEIGHT - 1 - sample.y), sample.expected)
+            << "image pixel (" << sample.x << ", " << sample.y << ")";
+    }
+    std::map<Rgb, int> counts;
+    for (int row = 0; row < shown->height; ++row) {
+        for (int column = 0; column < shown->width; ++column) {
+            ++counts[shown->at(column, row)];
+        }
+    }
+    EXPECT_EQ(counts[(Rgb{0, 0, 0})], 1317);
+    EXPECT_EQ(counts[(Rgb{64, 64, 64})], 10102);
+    EXPECT_EQ(counts[(Rgb{255, 255, 255})], 7878);
+}
+
+class QuitKeyTest : public KolvaneWindowTest, public testing::WithParamInterface<Key> {};
+
+TEST_P(QuitKeyTest, EndsTheProgramWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    press(GetParam());
+    expectExitWithStatusZero(std::string("after ") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyTest, testing::ValuesIn(QUIT_KEYS),
+                         [](const testing::TestParamInfo<Key>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(KolvaneWindowTest, OtherKeysAreIgnoredAndLeaveThePicture) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    for (const Key& key : IGNORED_KEYS) {
+        press(key);
+        ASSERT_NO_FATAL_FAILURE(expectRedrawn(std::string("after ") + key.name));
+        // The redraw came after the key press, so the key has been handled.
+        ASSERT_TRUE(program.running()) << "quit on " << key.name << output();
+        const std::optional<Picture> shown = server.grab(window);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(window_test::describeDifference(
+                      window_test::windowContent(*reference, WIDTH, HEIGHT), *shown),
+                  "")
+            << "after " << key.name;
+    }
+    press(QUIT_KEYS[0]);
+    expectExitWithStatusZero("q after the ignored keys");
+}
+
+TEST_F(KolvaneWindowTest, WholeRunWritesNothingAndCreatesNoFiles) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    for (const Key& key : IGNORED_KEYS) {
+        press(key);
+    }
+    XResizeWindow(server.display(), window, 400, 300);
+    ASSERT_NO_FATAL_FAILURE(expectPicture(400, 300, "enlarged"));
+    XResizeWindow(server.display(), window, WIDTH, HEIGHT);
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "size restored"));
+    ASSERT_NO_FATAL_FAILURE(expectRedrawn("redraw"));
+    press(QUIT_KEYS[0]);
+    ASSERT_NO_FATAL_FAILURE(expectExitWithStatusZero("q"));
+
+    EXPECT_EQ(window_test::readFile(scratch.path() + "/stdout"), "");
+    EXPECT_EQ(window_test::readFile(scratch.path() + "/stderr"), "");
+    std::vector<std::string> created;
+    for (const auto& entry : std::filesystem::directory_iterator(workingDirectory)) {
+        created.push_back(entry.path().filename().string());
+    }
+    EXPECT_TRUE(created.empty()) << "created in the working directory: "
+                                 << testing::PrintToString(created);
+}
+
+// Each way of taking the window off the screen and giving it back; the
+// server keeps no copy of the window's contents, so only a redraw by the
+// program can bring the picture back.
+struct Disturbance {
+    const char* name;
+    // Returns a window the test owns and has to destroy to undo it, or None.
+    Window (*hide)(XServer& server, Window window);
+    void (*reveal)(XServer& server, Window window, Window cover);
+};
+
+const Disturbance DISTURBANCES[] = {
+    {"UnmapAndMap",
+     [](XServer& server, Window window) {
+         XUnmapWindow(server.display(), window);
+         server.sync();
+         return static_cast<Window>(None);
+     },
+     [](XServer& server, Window window, Window /*cover*/) {
+         XMapWindow(server.display(), window);
+         server.sync();
+     }},
+    {"CoverAndUncover",
+     [](XServer& server, Window window) {
+         const std::array<int, 2> position =
+             server.positionOf(window).value_or(std::array<int, 2>{PLACED_X, PLACED_Y});
+         return server.cover(position[0] - 10, position[1] - 10, WIDTH + 20, HEIGHT + 20,
+                             window_test::MAGENTA);
+     },
+     [](XServer& server, Window /*window*/, Window cover) {
+         XDestroyWindow(server.display(), cover);
+         server.sync();
+     }},
+    {"PartlyCoverAndUncover",
+     [](XServer& server, Window window) {
+         const std::array<int, 2> position =
+             server.positionOf(window).value_or(std::array<int, 2>{PLACED_X, PLACED_Y});
+         return server.cover(position[0] + 100, position[1] + 50, 100, 100, window_test::MAGENTA);
+     },
+     [](XServer& server, Window /*window*/, Window cover) {
+         XDestroyWindow(server.display(), cover);
+         server.sync();
+     }},
+};
+
+std::ostream& operator<<(std::ostream& out, const Disturbance& disturbance) {
+    return out << disturbance.name;
+}
+
+class RedrawTest : public KolvaneWindowTest, public testing::WithParamInterface<Disturbance> {};
+
+TEST_P(RedrawTest, PictureComesBackIdentical) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    const std::array<int, 2> position = server.positionOf(window).value();
+    const Picture picture = window_test::windowContent(*reference, WIDTH, HEIGHT);
+
+    for (int round = 1; round <= 3; ++round) {
+        const Window cover = GetParam().hide(server, window);
+        const std::optional<Picture> hidden =
+            server.grabScreen(position[0], position[1], WIDTH, HEIGHT);
+        ASSERT_TRUE(hidden);
+        ASSERT_NE(window_test::describeDifference(picture, *hidden), "")
+            << "the picture is still on the screen while hidden, round " << round;
+        GetParam().reveal(server, window, cover);
+        ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "round " + std::to_string(round)));
+    }
+    press(QUIT_KEYS[0]);
+    expectExitWithStatusZero("q after the redraws");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RedrawTest, testing::ValuesIn(DISTURBANCES),
+                         [](const testing::TestParamInfo<Disturbance>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// GLUT's default reshape only changes the viewport; the projection stays at
+// 280 x 280, so the picture keeps its size and its lower-left corner.
+TEST_F(KolvaneWindowTest, ResizedWindowShowsThePictureUnscaledAtTheLowerLeft) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    const std::array<int, 2> sizes[] = {{400, 300}, {100, 100}, {280, 280}, {150, 350}};
+    for (const std::array<int, 2>& size : sizes) {
+        XResizeWindow(server.display(), window, static_cast<unsigned int>(size[0]),
+                      static_cast<unsigned int>(size[1]));
+        server.sync();
+        ASSERT_NO_FATAL_FAILURE(
+            expectPicture(size[0], size[1],
+                          "resized to " + std::to_string(size[0]) + "x" + std::to_string(size[1])));
+    }
+}
+
+struct GlutOptions {
+    const char* name;
+    std::vector<std::string> options;  // "DISPLAY" stands for the test's server
+    bool unsetDisplay;
+    std::optional<std::array<int, 2>> position;
+};
+
+// GLUT takes the position from -geometry, but the program sets its window
+// size after glutInit, and in GLUT that call wins over the size given there:
+// the window stays 280 x 280.
+const GlutOptions GLUT_OPTIONS[] = {
+    {"Geometry", {"-geometry", "300x300+10+10"}, false, std::array<int, 2>{10, 10}},
+    {"GeometryPositionOnly", {"-geometry", "+30+40"}, false, std::array<int, 2>{30, 40}},
+    {"DisplayInsteadOfTheEnvironment", {"-display", "DISPLAY"}, true, std::nullopt},
+};
+
+std::ostream& operator<<(std::ostream& out, const GlutOptions& options) {
+    return out << options.name;
+}
+
+class GlutOptionTest : public KolvaneWindowTest, public testing::WithParamInterface<GlutOptions> {};
+
+TEST_P(GlutOptionTest, IsTakenByGlut) {
+    std::vector<std::string> options = GetParam().options;
+    for (std::string& option : options) {
+        if (option == "DISPLAY") {
+            option = server.name();
+        }
+    }
+    std::map<std::string, std::optional<std::string>> environment;
+    if (GetParam().unsetDisplay) {
+        environment["DISPLAY"] = std::nullopt;
+    }
+    ASSERT_NO_FATAL_FAILURE(launch(options, environment));
+    if (GetParam().position) {
+        EXPECT_EQ(server.positionOf(window), GetParam().position);
+    }
+    EXPECT_EQ(server.sizeOf(window), (std::array<int, 2>{WIDTH, HEIGHT}));
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, GetParam().name));
+    press(QUIT_KEYS[0]);
+    expectExitWithStatusZero("q");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, GlutOptionTest, testing::ValuesIn(GLUT_OPTIONS),
+                         [](const testing::TestParamInfo<GlutOptions>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Keys come in bursts between the Expose events, and each Expose is sent as
+// soon as the program has redrawn for the one before: GLUT merges Expose
+// events that are already queued into one redraw, so this makes every one of
+// them a redraw of its own, and a leak per redraw shows.
+TEST_F(KolvaneWindowTest, SurvivesABurstOfKeysAndRedrawRequests) {
+    constexpr int KEY_PRESSES = 5000;
+    constexpr int EXPOSES = 1000;
+    constexpr int KEYS_PER_EXPOSE = KEY_PRESSES / EXPOSES;
+    constexpr long RESIDENT_GROWTH_LIMIT_KIB = 64;
+
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
+    // One of each first, so that what the first key press or redraw sets up
+    // once is not counted as growth.
+    for (const Key& key : IGNORED_KEYS) {
+        press(key);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectRedrawn("warm-up"));
+    const long before = program.residentKib();
+    ASSERT_GT(before, 0);
+
+    server.focus(window);
+    int sent = 0;
+    for (int expose = 0; expose < EXPOSES; ++expose) {
+        for (int key = 0; key < KEYS_PER_EXPOSE; ++key, ++sent) {
+            server.typeKey(IGNORED_KEYS[sent % std::size(IGNORED_KEYS)]);
+        }
+        const std::string redrawn = server.exposeAndWaitForRedraw(window, PICTURE_TIMEOUT, program);
+        ASSERT_EQ(redrawn, "") << "Expose " << expose + 1 << " after " << sent << " key presses"
+                               << output();
+    }
+    // Every key press came before the last redraw, so all have been handled.
+    const long after = program.residentKib();
+    std::cout << "resident memory before " << sent << " key presses and " << EXPOSES
+              << " redraws: " << before << " KiB, after: " << after << " KiB\n";
+    RecordProperty("ResidentKibBefore", static_cast<int>(before));
+    RecordProperty("ResidentKibAfter", static_cast<int>(after));
+    EXPECT_LT(after - before, RESIDENT_GROWTH_LIMIT_KIB);
+
+    ASSERT_NO_FATAL_FAILURE(expectRedrawn("after the burst"));
+    press(QUIT_KEYS[0]);
+    expectExitWithStatusZero("q after the burst");
+}
+
+// A display number that no server on this machine uses: no socket, no lock
+// file, no abstract socket.
+std::string unusedDisplay() {
+    std::ifstream sockets("/proc/net/unix");
+    const std::string listing((std::istreambuf_iterator<char>(sockets)),
+                              std::istreambuf_iterator<char>());
+    for (int number = 999; number > 100; --number) {
+        const std::string suffix = "X" + std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/" + suffix) &&
+            !std::filesystem::exists("/tmp/." + suffix + "-lock") &&
+            listing.find("/tmp/.X11-unix/" + suffix + "\n") == std::string::npos) {
+            return ":" + std::to_string(number);
+        }
+    }
+    return ":999";
+}
+
+struct NoDisplay {
+    const char* name;
+    bool unset;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoDisplay& noDisplay) {
+    return out << noDisplay.name;
+}
+
+class NoDisplayTest : public testing::TestWithParam<NoDisplay> {};
+
+TEST_P(NoDisplayTest, ExitsNonZeroWithinFiveSeconds) {
+    TempDirectory scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    ChildProcess program;
+    ChildProcess::Launch launch;
+    launch.argv = {KOLVANE_PROGRAM};
+    launch.environment["DISPLAY"] =
+        GetParam().unset ? std::nullopt : std::optional<std::string>(unusedDisplay());
+    launch.workingDirectory = scratch.path();
+    launch.stderrPath = scratch.path() + ".stderr";
+    ASSERT_EQ(program.start(launch), "");
+    const std::optional<int> status = program.waitForExit(NO_DISPLAY_TIMEOUT);
+    const std::string message = window_test::readFile(launch.stderrPath);
+    std::filesystem::remove(launch.stderrPath);
+    ASSERT_TRUE(status) << "still running after " << NO_DISPLAY_TIMEOUT.count() << " ms";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0)
+        << window_test::describeStatus(*status);
+    std::cout << "DISPLAY " << (GetParam().unset ? "unset" : *launch.environment["DISPLAY"]) << ": "
+              << window_test::describeStatus(*status) << ", stderr: " << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
+                         testing::Values(NoDisplay{"Unset", true}, NoDisplay{"Missing", false}),
+                         [](const testing::TestParamInfo<NoDisplay>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,181 @@
+#pragma once
+
+// Drives the real program from outside, the way a user's desktop does: its
+// own Xvfb server, the built binary started as a child process, the window
+// found by its title, pixels read back from the screen and key presses sent
+// through XTest. Nothing here is specific to GoogleTest, so the memcheck
+// driver uses it too.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace window_test {
+
+using Milliseconds = std::chrono::milliseconds;
+using Rgb = std::array<unsigned char, 3>;
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::string& path() const { return directory; }
+
+private:
+    std::string directory;
+};
+
+std::string readFile(const std::string& path);
+
+// One child process, killed and reaped when this goes out of scope if it has
+// not ended by then; it is also killed if the test process dies first.
+class ChildProcess {
+public:
+    struct Launch {
+        std::vector<std::string> argv;
+        // Variables to set; a missing value removes the variable.
+        std::map<std::string, std::optional<std::string>> environment;
+        std::string workingDirectory;  // empty: the caller's
+        std::string stdoutPath;        // empty: /dev/null; "-": the caller's
+        std::string stderrPath;        // empty: /dev/null; "-": the caller's
+        int inheritedFd = -1;          // passed on with its number unchanged
+    };
+
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Returns an empty string on success, otherwise why it could not start.
+    std::string start(const Launch& launch);
+
+    pid_t pid() const { return processId; }
+    // Readable once the process has ended; for poll().
+    int exitFd() const { return pidFd; }
+    bool started() const { return processId > 0; }
+    bool running();
+    // Waits at most timeout for the end of the process and returns its wait
+    // status, or nothing if it is still running then.
+    std::optional<int> waitForExit(Milliseconds timeout);
+    void kill();
+    // VmRSS from /proc, in KiB, or -1 if the process is gone.
+    long residentKib() const;
+
+private:
+    pid_t processId = -1;
+    int pidFd = -1;
+    std::optional<int> status;
+};
+
+// "exited with status 3", "killed by signal 9", ...
+std::string describeStatus(int waitStatus);
+
+// RGB bytes of a rectangle, top row first, as the screen shows it.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    Rgb at(int column, int row) const;
+};
+
+// What a window of the given size must show: the image drawn unscaled with
+// its row 0 at the window's bottom row and its left column at the window's
+// left edge, the rest of the window cleared to black.
+Picture windowContent(const Image& image, int width, int height);
+
+// Empty when the pictures are equal, else how they differ.
+std::string describeDifference(const Picture& expected, const Picture& actual);
+
+struct Key {
+    const char* name;
+    unsigned long keysym;
+    std::vector<unsigned long> modifiers;  // held down around the key
+};
+
+// Owns an Xvfb server on a free display and one connection to it.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Returns an empty string on success, otherwise why it did not come up.
+    std::string start(int width, int height);
+
+    Display* display() const { return connection; }
+    const std::string& name() const { return displayName; }
+    Window root() const;
+
+    // Waits for exactly one viewable top-level window with the title. Fails
+    // early when the watched process ends. On failure error says why.
+    std::optional<Window> waitForWindow(const std::string& title, Milliseconds timeout,
+                                        ChildProcess& program, std::string& error);
+    std::vector<Window> topLevelWindows();
+    std::vector<Window> topLevelWindowsTitled(const std::string& title);
+
+    // Position of the window's top-left corner on the screen.
+    std::optional<std::array<int, 2>> positionOf(Window window);
+    std::optional<std::array<int, 2>> sizeOf(Window window);
+    bool isViewable(Window window);
+
+    // What the screen shows where the window is; nothing if it is not
+    // viewable or not wholly on the screen.
+    std::optional<Picture> grab(Window window);
+    std::optional<Picture> grabScreen(int x, int y, int width, int height);
+
+    // Waits until the window shows the expected picture, re-reading the
+    // screen whenever anything is drawn into the window. Returns an empty
+    // string on success, else the last difference seen or why it stopped.
+    std::string waitForPicture(Window window, const Picture& expected, Milliseconds timeout,
+                               ChildProcess& program);
+
+    // Sends the window an Expose event and waits until something is drawn
+    // into it after that. The server itself paints nothing on exposure (the
+    // GLUT window has no background), so that is the program's redraw.
+    std::string exposeAndWaitForRedraw(Window window, Milliseconds timeout, ChildProcess& program);
+
+    void focus(Window window);
+    void typeKey(const Key& key);
+    // Draws a solid colour straight into the window, as a stale or damaged
+    // screen would show, so that only a redraw by the program brings the
+    // picture back.
+    void paintOver(Window window, unsigned long pixel);
+    // Makes the server send the window an Expose event for all of it.
+    void requestExpose(Window window);
+    // Maps a plain window with a solid background over the rectangle; the
+    // server has painted it when this returns.
+    Window cover(int x, int y, int width, int height, unsigned long pixel);
+    void sync();
+
+private:
+    // Handles the events that have come in, re-arming damage reports.
+    void handleEvents();
+    template <typename Done>
+    std::string waitUntil(Done done, Milliseconds timeout, ChildProcess* program);
+
+    ChildProcess server;
+    TempDirectory scratch;
+    Display* connection = nullptr;
+    std::string displayName;
+    int damageEventBase = 0;
+    long damageReports = 0;
+};
+
+// A 24-bit pixel value in the screen's TrueColor layout.
+constexpr unsigned long MAGENTA = 0xff00ff;
+
+}  // namespace window_test
