@@ -8,13 +8,6 @@
 
 namespace {
 
-// The primary ray direction of pixel (x, y), built as the render pass builds it.
-Vector primaryDirection(int x, int y) {
-    const double u = (2.0 * x) / WIDTH - 1.0;
-    const double v = (2.0 * y) / HEIGHT - 1.0;
-    return normalize((forward + u * right) + v * up);
-}
-
 bool sameBytes(const Colour& colour, unsigned char r, unsigned char g, unsigned char b) {
     return toByte(colour.r) == r && toByte(colour.g) == g && toByte(colour.b) == b;
 }

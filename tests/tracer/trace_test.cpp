@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render.h"
 #include "scene.h"
 #include "scene_override.h"
 #include "trace.h"
@@ -56,11 +57,7 @@ protected:
     }
 
     // Pixel (1, 59): a ray caught between the blue and the green sphere.
-    static Vector trappedDirection() {
-        const double u = 2.0 / 280 - 1.0;
-        const double v = 2.0 * 59 / 280 - 1.0;
-        return normalize((forward + u * right) + v * up);
-    }
+    static Vector trappedDirection() { return primaryDirection(1, 59); }
 };
 
 TEST_F(HitCountTest, ChainStopsAfterMaxDepthHits) {
@@ -74,9 +71,7 @@ TEST_F(HitCountTest, ThirtySixPrimaryRaysReachTheDepthLimit) {
     int atLimit = 0;
     for (int y = 0; y < 280; ++y) {
         for (int x = 0; x < 280; ++x) {
-            const double u = (2.0 * x) / 280 - 1.0;
-            const double v = (2.0 * y) / 280 - 1.0;
-            const int count = hits(eye, normalize((forward + u * right) + v * up), 1);
+            const int count = hits(eye, primaryDirection(x, y), 1);
             ASSERT_LE(count, MAX_DEPTH);
             atLimit += count == MAX_DEPTH ? 1 : 0;
         }

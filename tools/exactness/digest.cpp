@@ -117,10 +117,8 @@ void appendDouble(std::vector<unsigned char>& bytes, double value) {
 std::vector<unsigned char> primaryRays() {
     std::vector<unsigned char> bytes;
     for (int y = 0; y < HEIGHT; ++y) {
-        const double v = (2.0 * y) / HEIGHT - 1.0;
         for (int x = 0; x < WIDTH; ++x) {
-            const double u = (2.0 * x) / WIDTH - 1.0;
-            const Vector direction = normalize((forward + u * right) + v * up);
+            const Vector direction = primaryDirection(x, y);
             appendDouble(bytes, direction.x);
             appendDouble(bytes, direction.y);
             appendDouble(bytes, direction.z);
