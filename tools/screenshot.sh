@@ -30,34 +30,16 @@ cmake --preset package >/dev/null
 cmake --build --preset package --target kolvane -j "$(jobs_count)" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=""
+XVFB_PID=""
 app_pid=""
-stop() {
-    if [ -n "$1" ]; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
 cleanup() {
-    stop "$app_pid"
-    stop "$xvfb_pid"
+    stop_process "$app_pid"
+    stop_process "$XVFB_PID"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# -displayfd makes Xvfb pick a free display and write its number once it
-# accepts connections, so reading that number is the wait for the server.
-mkfifo "$work/displayfd"
-exec {display_fd}<>"$work/displayfd"
-Xvfb -displayfd "$display_fd" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-if ! read -r -t "$WAIT_SECONDS" -u "$display_fd" display_number; then
-    echo "screenshot: Xvfb did not start within ${WAIT_SECONDS}s:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-exec {display_fd}<&-
-export DISPLAY=":$display_number"
+start_xvfb "$work" 640x480
 
 # Without a window manager GLUT's default position puts the window one pixel
 # off the screen's top-left corner, which would clip a row and a column.

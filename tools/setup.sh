@@ -29,3 +29,40 @@ install_packages() {
 jobs_count() {
     nproc 2>/dev/null || echo 2
 }
+
+# The program without its GL entry point, for the headless builds that the
+# exactness, instruction-count and start-up tools compile by hand, outside
+# CMake, with compilers and flags of their own.
+HEADLESS_SOURCES=(scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp)
+HEADLESS_INCLUDES=(-Imath -Iscene -Itracer -Iapp)
+
+# stop_process PID: ends a background process and reaps it; no-op without a PID.
+stop_process() {
+    if [ -n "${1:-}" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+
+# start_xvfb DIR SIZE: starts a private Xvfb (SIZE like 640x480) on a display
+# it picks itself, exports DISPLAY and sets XVFB_PID, which the caller stops
+# with stop_process in its EXIT trap. Its log goes to DIR/xvfb.log. Xvfb
+# writes the display number once it accepts connections, so reading it is the
+# wait for the server.
+start_xvfb() {
+    local dir=$1 size=$2 fd display_number
+    rm -f "$dir/displayfd"
+    mkfifo "$dir/displayfd"
+    exec {fd}<>"$dir/displayfd"
+    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    if ! read -r -t 30 -u "$fd" display_number; then
+        exec {fd}<&-
+        echo "Xvfb did not start within 30 s:" >&2
+        cat "$dir/xvfb.log" >&2
+        return 1
+    fi
+    exec {fd}<&-
+    rm -f "$dir/displayfd"
+    export DISPLAY=":$display_number"
+}

@@ -1,35 +1,58 @@
-// The smallest GLUT program that uses GLUT and OpenGL the way kolvane does:
-// the same window, display mode and draw calls, a black image, quit on q.
-// Whatever valgrind finds in a run of it comes from the libraries, which is
-// what memcheck.supp is made from.
+// A GLUT program that opens the same window as kolvane, with the same display
+// mode and size, and quits on the same keys, but has none of its code.
+//
+//   bare_glut [GLUT options]            draws nothing at all
+//   bare_glut [GLUT options] PICTURE    draws the 280 x 280 packed RGB rows
+//                                       read from PICTURE, with kolvane's calls
+//
+// Whatever valgrind finds in a run of the second form comes from the
+// libraries, which is what memcheck.supp is made from. The two forms are also
+// the baselines of the start-up figures: the bare window, and kolvane minus
+// its render pass.
 
+#include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int SIZE = 280;
+constexpr int WINDOW_SIZE = 280;
+constexpr unsigned char KEY_ESCAPE = 27;
 
-std::vector<unsigned char> pixels(3 * SIZE * SIZE, 0);
 int windowId = 0;
+std::vector<unsigned char> picture;
 
-void display() {
+void drawNothing() {}
+
+void drawPicture() {
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gluOrtho2D(0, SIZE, 0, SIZE);
+    gluOrtho2D(0, WINDOW_SIZE, 0, WINDOW_SIZE);
     glRasterPos2i(0, 0);
-    glDrawPixels(SIZE, SIZE, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glDrawPixels(WINDOW_SIZE, WINDOW_SIZE, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
     glutSwapBuffers();
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
-    if (key == 'q') {
+    if (key == KEY_ESCAPE || key == 'Q' || key == 'q') {
         glutDestroyWindow(windowId);
         std::exit(0);
     }
+}
+
+bool readPicture(const char* path) {
+    picture.resize(3 * WINDOW_SIZE * WINDOW_SIZE);
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool complete = std::fread(picture.data(), 1, picture.size(), file) == picture.size();
+    std::fclose(file);
+    return complete;
 }
 
 }  // namespace
@@ -37,11 +60,18 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(SIZE, SIZE);
+    glutInitWindowSize(WINDOW_SIZE, WINDOW_SIZE);
     windowId = glutCreateWindow("bare GLUT");
-    glutDisplayFunc(display);
+    const bool drawing = argc > 1;
+    glutDisplayFunc(drawing ? drawPicture : drawNothing);
     glutKeyboardFunc(keyboard);
-    display();
+    if (drawing) {
+        if (!readPicture(argv[1])) {
+            std::fprintf(stderr, "cannot read %zu bytes from %s\n", picture.size(), argv[1]);
+            return 1;
+        }
+        drawPicture();
+    }
     glutMainLoop();
     return 0;
 }

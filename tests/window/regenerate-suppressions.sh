@@ -22,11 +22,15 @@ mapfile -t options < <(sed -e 's/^#.*//' -e '/^[[:space:]]*$/d' "$here/memcheck-
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
+# bare_glut draws a picture only when it is given one; a black one is what
+# run_and_quit --black waits for.
+head -c $((3 * 280 * 280)) /dev/zero >"$logs/black.rgb"
+
 for run in $(seq "$runs"); do
     status=0
     "$build/tests/window/window_run_and_quit" --title "bare GLUT" --black --timeout 600 -- \
         valgrind "${options[@]}" --error-exitcode=99 --gen-suppressions=all \
-        --log-file="$logs/run$run.log" "$build/tests/window/bare_glut" || status=$?
+        --log-file="$logs/run$run.log" "$build/tests/window/bare_glut" "$logs/black.rgb" || status=$?
     # 99 is memcheck having found something, which is the point; anything
     # else means the run itself went wrong.
     if [ "$status" -ne 0 ] && [ "$status" -ne 99 ]; then

@@ -41,8 +41,6 @@ pixel 0,0 0,128,128
 pixel 140,279 0,0,0
 pixel 1,59 0,255,255"
 
-SOURCES=(scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp)
-INCLUDES=(-Imath -Iscene -Itracer -Iapp)
 # The same language mode and warnings as the CMake build; -ffp-contract=off is
 # part of each build's own flags so that the control build can leave it out.
 COMMON_FLAGS=(-std=c++17 -Wall -Wextra -Wpedantic)
@@ -71,14 +69,14 @@ build_and_run() {
     rm -rf "$dir"
     mkdir -p "$dir"
     local objects=() object
-    for source in "${SOURCES[@]}"; do
+    for source in "${HEADLESS_SOURCES[@]}"; do
         object="$dir/$(basename "${source%.cpp}").o"
         # shellcheck disable=SC2086 # the flags are a word list on purpose
-        "$compiler" "${COMMON_FLAGS[@]}" $flags "${INCLUDES[@]}" -c "$source" -o "$object"
+        "$compiler" "${COMMON_FLAGS[@]}" $flags "${HEADLESS_INCLUDES[@]}" -c "$source" -o "$object"
         objects+=("$object")
     done
     # shellcheck disable=SC2086
-    "$compiler" "${COMMON_FLAGS[@]}" $flags "${INCLUDES[@]}" tools/exactness/digest.cpp \
+    "$compiler" "${COMMON_FLAGS[@]}" $flags "${HEADLESS_INCLUDES[@]}" tools/exactness/digest.cpp \
         "${objects[@]}" -o "$dir/digest"
 
     if [ "$runner" = qemu ]; then
@@ -88,7 +86,7 @@ build_and_run() {
         "$dir/digest" >"$dir/report"
         "$dir/digest" --raw | sha256sum | cut -d' ' -f1 >"$dir/raw.sha256"
         # shellcheck disable=SC2086
-        "$compiler" "${COMMON_FLAGS[@]}" $flags "${INCLUDES[@]}" tests/app/render_test.cpp \
+        "$compiler" "${COMMON_FLAGS[@]}" $flags "${HEADLESS_INCLUDES[@]}" tests/app/render_test.cpp \
             "${objects[@]}" -lgtest_main -lgtest -pthread -o "$dir/golden_test"
         # Its verdict is read later, next to the digests, so that a failing
         # test does not hide what the build rendered.

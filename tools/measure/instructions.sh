@@ -30,8 +30,7 @@ done
 
 dir=build/exactness/instructions-O2
 mkdir -p "$dir"
-g++ -std=c++17 -O2 -DNDEBUG -g -ffp-contract=off -Imath -Iscene -Itracer -Iapp \
-    scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp \
+g++ -std=c++17 -O2 -DNDEBUG -g -ffp-contract=off "${HEADLESS_INCLUDES[@]}" "${HEADLESS_SOURCES[@]}" \
     tools/exactness/digest.cpp -o "$dir/digest"
 
 out="$dir/callgrind.out"

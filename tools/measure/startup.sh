@@ -29,37 +29,16 @@ cmake --build build/bench --target kolvane -j "$(jobs_count)" >/dev/null
 dir=build/bench/measure
 mkdir -p "$dir"
 flags=(-std=c++17 -O2 -DNDEBUG -ffp-contract=off -Wall -Wextra -Wpedantic)
-g++ "${flags[@]}" tools/measure/bare_window.cpp -lglut -lGLU -lGL -o "$dir/bare_window"
-g++ "${flags[@]}" -Imath -Iscene -Itracer -Iapp tools/exactness/digest.cpp \
-    scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp -o "$dir/digest"
+g++ "${flags[@]}" tests/window/bare_glut.cpp -lglut -lGLU -lGL -o "$dir/bare_glut"
+g++ "${flags[@]}" "${HEADLESS_INCLUDES[@]}" tools/exactness/digest.cpp "${HEADLESS_SOURCES[@]}" \
+    -o "$dir/digest"
 "$dir/digest" --raw >"$dir/picture.rgb"
-g++ "${flags[@]}" -Imath -Iscene -Itracer -Iapp tools/measure/startup_probe.cpp \
-    scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp \
+g++ "${flags[@]}" "${HEADLESS_INCLUDES[@]}" tools/measure/startup_probe.cpp "${HEADLESS_SOURCES[@]}" \
     -lXdamage -lXtst -lX11 -o "$dir/startup_probe"
 
-xvfb_pid=""
-fifo="$dir/displayfd"
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -f "$fifo"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-rm -f "$fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$dir/xvfb.log" &
-xvfb_pid=$!
-if ! read -r -t 30 display_number <"$fifo"; then
-    echo "Xvfb did not start within 30 s:" >&2
-    cat "$dir/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$display_number"
+XVFB_PID=""
+trap 'stop_process "$XVFB_PID"' EXIT
+start_xvfb "$dir" 1024x768
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -69,8 +48,8 @@ median() {
 # where its first row and column can never be seen; GLUT's own -geometry
 # option puts every window wholly on the screen.
 declare -A probe_args=(
-    [bare-window]="$dir/bare_window -geometry +0+0"
-    [drawn-window]="--picture $dir/bare_window -geometry +0+0 $dir/picture.rgb"
+    [bare-window]="$dir/bare_glut -geometry +0+0"
+    [drawn-window]="--picture $dir/bare_glut -geometry +0+0 $dir/picture.rgb"
     [kolvane]="--picture build/bench/app/kolvane -geometry +0+0"
 )
 programs=(bare-window drawn-window kolvane)
