@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 include(GNUInstallDirs)
 
 install(TARGETS kolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

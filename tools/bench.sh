@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in build/bench/ with the Release flags the program
 # ships with and runs them. Arguments go to Google Benchmark, for instance
 # --benchmark_filter=trace or --benchmark_repetitions=5.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates docs/kolvane.png (the README's picture) and the menu icons in
 # packaging/icons/ from the real program: it builds kolvane, opens its window
 # in a private Xvfb server, waits until the window shows the finished picture

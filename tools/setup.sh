@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared set-up for tools/run.sh and tools/test.sh; source it, do not run it.
 #
 # install_packages FILE...: installs the Debian packages listed in the files

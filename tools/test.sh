@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test: the extra checks in tools/checks/ first, then the CTest suite
 # (unit, golden render and real-window tests), whose summary closes the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GLUT program that opens the same window as kolvane, with the same display
 // mode and size, and quits on the same keys, but has none of its code.
 //

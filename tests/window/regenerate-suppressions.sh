@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rebuilds memcheck.supp next to this script from runs of bare_glut under
 # memcheck. bare_glut opens the same window and makes the same GLUT and GL
 # calls as kolvane but contains none of its code, so whatever memcheck finds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window_run_and_quit [--title NAME] [--black] [--timeout SECONDS] -- COMMAND...
 //
 // Starts its own Xvfb, runs COMMAND on it (the program, or valgrind running

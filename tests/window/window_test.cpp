@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest comes before Xlib, whose macros (None, Bool, Status) would
 // otherwise clash with names inside it.
 #include <gtest/gtest.h>

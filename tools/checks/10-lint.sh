@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails on any clang-format difference or clang-tidy finding in the project's
 # own C++ files: every *.cpp and *.h under the source folders, committed or
 # not, so files added later are checked without changing this script.

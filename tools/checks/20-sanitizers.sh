@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The unit and golden tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the asan preset, in build/asan). Any report
 # aborts the test that raised it, and LeakSanitizer fails a test whose

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Valgrind memcheck on the release build: the headless golden render must show
 # no error and no definitely lost byte, and one whole windowed run under its
 # own Xvfb (start, render, a few ignored keys each with a redraw, q) must

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the Release build without tests and checks
 # what a user would get from it: the package's name, version and architecture,
 # Depends computed from the binary that name freeglut, libGL and libGLU, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the picture headless and reports what a build produced: the SHA-256
 // of the packed rows (bottom row first, as they lie in the image), the counts
 // of the three colours that make up most of the picture and four sample

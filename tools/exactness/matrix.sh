@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the headless render with every toolchain a user may build with and
 # proves that they all produce the same picture, byte for byte.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the instructions that one renderImage executes, with callgrind, in a
 # Release build at -O2. An instruction count repeats exactly from run to run,
 # unlike a time, so it can serve as a budget.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of Kolvane against a bare GLUT program that
 # opens the same window and draws nothing, under a private Xvfb. A third run
 # draws the finished picture, read from a file, with Kolvane's own GL calls:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a GLUT program on the current X display and measures, from the exec,
 // how long until its window is mapped and, with --picture, until the window
 // shows the finished picture; then quits it with a real 'q' key press and
