@@ -22,9 +22,12 @@ install_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
+    # Another install (a second checkout's tests, the desktop's updater) may
+    # hold apt's lock for a while; wait for it rather than fail.
+    local lock=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${lock[@]}" update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+        apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
 jobs_count() {

@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -65,6 +66,22 @@ const Key IGNORED_KEYS[] = {
     {"F1", XK_F1, {}},         {"Left", XK_Left, {}},
 };
 
+// The program under test: this build's own binary, or the command line given
+// in KOLVANE_TEST_PROGRAM (words separated by spaces), such as the program
+// cross-built for another architecture and started through its emulator.
+std::vector<std::string> programCommand() {
+    const char* command = std::getenv("KOLVANE_TEST_PROGRAM");
+    if (command == nullptr || *command == '\0') {
+        return {KOLVANE_PROGRAM};
+    }
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 std::string windowListing(XServer& server) {
     std::ostringstream out;
     for (Window window : server.topLevelWindows()) {
@@ -102,7 +119,7 @@ protected:
     void launch(const std::vector<std::string>& options = {},
                 const std::map<std::string, std::optional<std::string>>& environment = {}) {
         ChildProcess::Launch launch;
-        launch.argv = {KOLVANE_PROGRAM};
+        launch.argv = programCommand();
         launch.argv.insert(launch.argv.end(), options.begin(), options.end());
         launch.environment = {{"DISPLAY", server.name()}};
         for (const auto& [name, value] : environment) {
@@ -512,7 +529,7 @@ TEST_P(NoDisplayTest, ExitsNonZeroWithinFiveSeconds) {
     ASSERT_FALSE(scratch.path().empty());
     ChildProcess program;
     ChildProcess::Launch launch;
-    launch.argv = {KOLVANE_PROGRAM};
+    launch.argv = programCommand();
     launch.environment["DISPLAY"] =
         GetParam().unset ? std::nullopt : std::optional<std::string>(unusedDisplay());
     launch.workingDirectory = scratch.path();
