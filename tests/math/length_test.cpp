@@ -27,7 +27,8 @@ const LengthCase LENGTH_CASES[] = {
 };
 
 std::ostream& operator<<(std::ostream& out, const LengthCase& lengthCase) {
-    return out << std::setprecision(17) << "(" << lengthCase.x << ", " << lengthCase.y << ", " << lengthCase.z << ")";
+    return out << std::setprecision(17) << "(" << lengthCase.x << ", " << lengthCase.y << ", "
+               << lengthCase.z << ")";
 }
 
 class LengthTest : public testing::TestWithParam<LengthCase> {};
