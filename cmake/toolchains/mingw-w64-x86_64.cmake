@@ -22,13 +22,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static C, C++ and thread runtimes: the programs then import only DLLs that
 # every Windows has, and run from any folder without MinGW's DLLs beside them.
 #
-# CRT_fp8.o makes the C runtime's start-up set the x87 unit to 53-bit (double)
-# precision, as Microsoft's runtime does, instead of MinGW's default of 64
-# bits. MinGW's sqrt runs on the x87 unit: at 64 bits it rounds twice, first
-# to 64 bits, then to the double it returns, and is off by one in the last
-# bit for some inputs. At 53 bits it rounds once, like the SSE2 instruction
-# GCC puts inline when it optimises. So every optimisation level gives the
-# same doubles; at -O0 every sqrt is that library call.
+# With CRT_fp8.o the C runtime's start-up calls msvcrt.dll's _fpreset, which
+# sets the x87 unit to 53-bit (double) precision, the 64-bit Windows default,
+# instead of MinGW's own, which sets 64 bits. MinGW's sqrt runs on the x87
+# unit: at 64 bits it rounds twice, first to 64 bits, then to the double it
+# returns, and is one unit in the last place off for some inputs. At 53 bits
+# it rounds once, like the SSE2 instruction that GCC puts inline when it
+# optimises. So every optimisation level gives the same doubles; at -O0 every
+# sqrt is that library call.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${CMAKE_FIND_ROOT_PATH}/lib/CRT_fp8.o")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tools/windows/wine.sh)
