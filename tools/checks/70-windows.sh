@@ -40,8 +40,8 @@ echo "windows builds and unit tests under Wine: $(($(date +%s) - started)) s"
 # among them.
 exe=build/windows/app/kolvane.exe
 system_dlls="ADVAPI32.dll GDI32.dll GLU32.dll KERNEL32.dll msvcrt.dll OPENGL32.dll USER32.dll WINMM.dll"
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | sort)
-echo "kolvane.exe imports:" $imports
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | sort | tr '\n' ' ')
+echo "kolvane.exe imports: $imports"
 [ -n "$imports" ] || fail "no imports read from $exe"
 for dll in $imports; do
     [[ " $system_dlls " == *" $dll "* ]] || fail "kolvane.exe imports $dll, which Windows does not have"

@@ -42,7 +42,9 @@ LINGER=120
 
 if [ "${1:-}" = --stop ]; then
     for prefix in "$WINEPREFIX" "$state"/sessions/*/prefix; do
-        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+        if [ -d "$prefix" ]; then
+            WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+        fi
     done
     rm -rf "$state/sessions"
     exit 0
@@ -71,8 +73,11 @@ if [ "${1:-}" = --fresh ]; then
     done
     export WINEPREFIX="$session/prefix"
     program=
+    # shellcheck disable=SC2317 # runs from the EXIT trap
     end_session() {
-        [ -n "$program" ] && kill "$program" 2>/dev/null
+        if [ -n "$program" ]; then
+            kill "$program" 2>/dev/null || true
+        fi
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
         rm -rf "$session"
