@@ -17,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 bash tools/figures/make.sh "$scratch" >/dev/null
 
 stale=()
-for fresh in "$scratch"/*.png; do
+for fresh in "$scratch"/*; do
     name=$(basename "$fresh")
     if [ ! -f "$COMMITTED/$name" ]; then
         stale+=("$COMMITTED/$name is missing")
@@ -25,7 +25,7 @@ for fresh in "$scratch"/*.png; do
         stale+=("$COMMITTED/$name differs from a fresh one")
     fi
 done
-for committed in "$COMMITTED"/*.png; do
+for committed in "$COMMITTED"/*; do
     [ -e "$committed" ] || continue
     if [ ! -f "$scratch/$(basename "$committed")" ]; then
         stale+=("$committed is no longer made")
@@ -37,4 +37,4 @@ if [ ${#stale[@]} -gt 0 ]; then
     echo "figures: regenerate them with '$REGENERATE', look at them and commit $COMMITTED/" >&2
     exit 1
 fi
-echo "figures: the $(find "$scratch" -name '*.png' | wc -l) figures in $COMMITTED/ are up to date"
+echo "figures: the $(find "$scratch" -type f | wc -l) files in $COMMITTED/ are up to date"

@@ -9,12 +9,14 @@
 //   chains.txt     how many pixels have each number of hits
 //   limit.txt      the pixels whose chains reach the depth limit
 //   scene.txt      the spheres, eye, light and view of the scene
+//   numbers.txt    the counts that the page's captions quote
 //
 //   figure_data OUTPUT_DIR
 //
 // It fails when the maps disagree with the picture's known colour counts, so
 // that the page never shows figures of some other picture.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -143,6 +145,55 @@ std::string limitTable(const std::vector<int>& hits) {
     return text;
 }
 
+bool isGrey(const std::vector<unsigned char>& picture, std::size_t i, unsigned char value) {
+    return picture[3 * i] == value && picture[3 * i + 1] == value && picture[3 * i + 2] == value;
+}
+
+std::string numberLine(const std::string& what, long value) {
+    return what + ": " + std::to_string(value) + "\n";
+}
+
+// The figures the page's captions quote, so that they are checked along with
+// the pictures.
+std::string numbersTable(const std::vector<unsigned char>& picture, const std::vector<int>& hits,
+                         const std::vector<int>& first) {
+    long firstHits[NUM_SPHERES] = {};
+    long greyAfterOne = 0;
+    long greyAfterThree = 0;
+    long white = 0;
+    long misses = 0;
+    long atLimit = 0;
+    int shortestWhite = MAX_DEPTH + 1;
+    for (std::size_t i = 0; i < PIXELS; ++i) {
+        if (first[i] >= 0) {
+            ++firstHits[first[i]];
+        }
+        misses += first[i] < 0 ? 1 : 0;
+        atLimit += hits[i] == MAX_DEPTH ? 1 : 0;
+        if (isGrey(picture, i, 64)) {
+            greyAfterOne += hits[i] == 1 ? 1 : 0;
+            greyAfterThree += hits[i] == 3 ? 1 : 0;
+        }
+        if (isGrey(picture, i, 255)) {
+            ++white;
+            shortestWhite = std::min(shortestWhite, hits[i]);
+        }
+    }
+    std::string text = numberLine("primary rays that miss every sphere", misses);
+    const char* names[NUM_SPHERES] = {"red", "green", "blue", "white"};
+    for (int i = 0; i < NUM_SPHERES; ++i) {
+        text += numberLine(
+            std::string("pixels whose primary ray meets the ") + names[i] + " sphere first",
+            firstHits[i]);
+    }
+    text += numberLine("primary rays whose chains reach the depth limit", atLimit);
+    text += numberLine("grey (64,64,64) pixels after 1 hit", greyAfterOne);
+    text += numberLine("grey (64,64,64) pixels after 3 hits", greyAfterThree);
+    text += numberLine("white (255,255,255) pixels", white);
+    text += numberLine("fewest hits of a white (255,255,255) pixel", shortestWhite);
+    return text;
+}
+
 std::string vectorLine(const char* name, const Vector& v) {
     char line[128];
     std::snprintf(line, sizeof line, "%s %.17g %.17g %.17g\n", name, v.x, v.y, v.z);
@@ -195,6 +246,7 @@ int main(int argc, char** argv) {
                          writePpm(dir + "/first-hit.ppm", WIDTH, HEIGHT, firstHitColours(first)) &&
                          writeText(dir + "/chains.txt", chainTable(hits)) &&
                          writeText(dir + "/limit.txt", limitTable(hits)) &&
-                         writeText(dir + "/scene.txt", sceneTable());
+                         writeText(dir + "/scene.txt", sceneTable()) &&
+                         writeText(dir + "/numbers.txt", numbersTable(picture, hits, first));
     return written ? 0 : 1;
 }

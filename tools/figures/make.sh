@@ -42,6 +42,7 @@ trap 'rm -rf "$work"' EXIT
 build/release/tools/figures/kolvane_figure_data "$work"
 
 mkdir -p "$output"
+cp "$work/numbers.txt" "$output/numbers.txt"
 # -scale with a whole factor repeats pixels, it does not smooth them.
 "$CONVERT" "$work/first-hit.ppm" -scale 200% "${PNG_OPTIONS[@]}" "$output/first-hit.png"
 
@@ -60,4 +61,4 @@ crop_bottom=$((CROP_TOP + CROP_SIZE - 1))
 # theirs can change the charts.
 MPLCONFIGDIR="$work/matplotlib" "$PYTHON" tools/figures/plot.py "$work" "$output"
 
-echo "figures: wrote $output/{scene,hits,first-hit,chains,self-similarity}.png"
+echo "figures: wrote $output/{scene,hits,first-hit,chains,self-similarity}.png and numbers.txt"
