@@ -71,6 +71,7 @@ void checkMaps(const std::vector<unsigned char>& picture, const std::vector<int>
     long misses = 0;
     long atLimit = 0;
     long disagreements = 0;
+    long outOfRange = 0;
     for (std::size_t i = 0; i < PIXELS; ++i) {
         const bool black =
             picture[3 * i] == 0 && picture[3 * i + 1] == 0 && picture[3 * i + 2] == 0;
@@ -78,16 +79,15 @@ void checkMaps(const std::vector<unsigned char>& picture, const std::vector<int>
         misses += missed ? 1 : 0;
         atLimit += hits[i] == 50 ? 1 : 0;
         disagreements += (missed != (hits[i] == 0) || missed != black) ? 1 : 0;
-        if (hits[i] < 0 || hits[i] > 50 || first[i] < -1 || first[i] >= NUM_SPHERES) {
-            std::fprintf(stderr, "figures: pixel %zu: %d hits, first sphere %d\n", i, hits[i],
-                         first[i]);
-            ++failures;
-        }
+        outOfRange +=
+            (hits[i] < 0 || hits[i] > 50 || first[i] < -1 || first[i] >= NUM_SPHERES) ? 1 : 0;
     }
     expectCount("primary rays that miss every sphere", misses, 1317);
     expectCount("primary rays that reach the depth limit of 50 hits", atLimit, 36);
     expectCount("pixels where picture, hit count and first hit disagree on a miss", disagreements,
                 0);
+    expectCount("pixels with a hit count outside 0 to 50 or a first hit on no sphere of the scene",
+                outOfRange, 0);
 }
 
 std::vector<unsigned char> hitBytes(const std::vector<int>& hits) {

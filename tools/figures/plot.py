@@ -18,6 +18,7 @@ import matplotlib
 matplotlib.use("Agg")
 matplotlib.rcdefaults()
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib import font_manager  # noqa: E402
 import numpy as np  # noqa: E402
 from matplotlib.patches import Circle  # noqa: E402
 
@@ -28,6 +29,14 @@ SCALE = 2
 COLOUR_MAP = "viridis"
 SPHERE_NAMES = ["red", "green", "blue", "white"]
 PNG_OPTIONS = {"dpi": DPI, "metadata": {"Software": None}}
+
+
+def check_font():
+    """The text must come out in matplotlib's own copy of DejaVu Sans, not in
+    whichever font of that name the machine happens to have."""
+    font = Path(font_manager.findfont(matplotlib.rcParams["font.sans-serif"][0]))
+    if Path(matplotlib.get_data_path()) not in font.parents:
+        sys.exit(f"plot.py: the charts' font resolves to {font}, not to matplotlib's own")
 
 
 def read_pgm(path):
@@ -184,6 +193,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: plot.py DATA_DIR OUTPUT_DIR")
     data, output = Path(sys.argv[1]), Path(sys.argv[2])
+    check_font()
     scene_figure(read_scene(data / "scene.txt"), output / "scene.png")
     hits_figure(read_pgm(data / "hits.pgm"), read_table(data / "limit.txt"),
                 output / "hits.png")
