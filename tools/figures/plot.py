@@ -121,17 +121,24 @@ def scene_figure(scene, path):
     fig = pixel_figure(900, 480)
     plan = fig.add_axes([0.06, 0.12, 0.42, 0.78])
     side = fig.add_axes([0.56, 0.12, 0.42, 0.78])
-    # Looking down from +y, the eye's forward (-z) points down the page.
     draw_view(plan, scene, 0, 2, 1, "plan, seen from above (+y)")
     draw_view(side, scene, 2, 1, 0, "side view, seen from the right (+x)")
-    for ax, labels in ((plan, {0: "red", 1: "green", 2: "blue", 3: "white"}),
-                       (side, {0: "red, green\nright behind it", 2: "blue", 3: "white"})):
+    # Each view is what a viewer standing there sees, not its mirror image:
+    # from +y with x to the right, z grows down the page; from +x with y up,
+    # z grows to the left.
+    plan.invert_yaxis()
+    side.invert_xaxis()
+    below = (4, -12)
+    for ax, labels in ((plan, {0: ("red", below), 1: ("green", below), 2: ("blue", below),
+                               3: ("white", below)}),
+                       (side, {0: ("red\n(green behind)", (-28, 16)), 2: ("blue", below),
+                               3: ("white", below)})):
         across, upwards = (0, 2) if ax is plan else (2, 1)
-        for i, name in labels.items():
+        for i, (name, offset) in labels.items():
             sphere = scene["sphere"][i]
-            ax.annotate(name, (sphere[across], sphere[upwards]), xytext=(4, -12),
+            ax.annotate(name, (sphere[across], sphere[upwards]), xytext=offset,
                         textcoords="offset points", fontsize=9, zorder=14)
-    plan.legend(loc="lower left", fontsize=8, framealpha=0.9)
+    plan.legend(loc="upper left", fontsize=8, framealpha=0.9)
     fig.savefig(path, **PNG_OPTIONS)
     plt.close(fig)
 
