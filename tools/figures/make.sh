@@ -3,7 +3,9 @@
 # Regenerates every figure of docs/how-it-works.md from the program's own
 # scene and tracer, byte for byte the same on every run:
 #
-#     bash tools/figures/make.sh [OUTPUT_DIR]     # default: docs/figures
+#     bash tools/figures/make.sh [OUTPUT_DIR]
+#
+# OUTPUT_DIR defaults to the project's docs/figures.
 #
 # kolvane_figure_data (built in build/release, the test command's build)
 # traces the maps and tables and fails when they disagree with the picture's
@@ -12,9 +14,8 @@
 # committed figures.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
+output=$(realpath -m -- "${1:-$KOLVANE_ROOT/docs/figures}")
 cd "$KOLVANE_ROOT"
-
-output=${1:-docs/figures}
 
 install_packages tools/packages/run.txt tools/packages/test.txt tools/packages/figures.txt
 
