@@ -100,7 +100,7 @@ for size in "${ICON_SIZES[@]}"; do
     filter=Lanczos
     ((size <= SMALL_ICON_MAX)) && filter=Box
     # Rounded corners, transparent outside, as desktop icons have them.
-    radius=$(((size + 4) / 8))
+    radius=$(((size * 3 + 8) / 16))
     "$CONVERT" "$work/window.png" -crop "$ICON_CROP" +repage -filter "$filter" \
         -resize "${size}x${size}" -alpha set \
         \( -size "${size}x${size}" xc:none -fill white \
