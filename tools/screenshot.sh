@@ -6,12 +6,16 @@
 # and captures it with xwd. Run it after a change that alters the picture and
 # commit the PNGs it writes.
 #
-#     bash tools/screenshot.sh
+#     bash tools/screenshot.sh [FOLDER]
+#
+# With a FOLDER it writes docs/ and packaging/icons/ under that folder
+# instead of the checkout, to compare a fresh capture with the committed one.
 #
 # It builds in build/package, the Release build the Debian package is made
 # from.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+OUTPUT=$(realpath -m "${1:-$KOLVANE_ROOT}")
 cd "$KOLVANE_ROOT"
 
 install_packages tools/packages/run.txt tools/packages/package.txt
@@ -93,9 +97,9 @@ done
 # Without timestamps and with fixed settings the PNGs come out byte for byte the
 # same on every run, so an unchanged picture leaves git clean.
 png_options=(-strip -define 'png:exclude-chunks=date,time')
-mkdir -p docs packaging/icons
-"$CONVERT" "$work/window.png" "${png_options[@]}" docs/kolvane.png
-echo "wrote docs/kolvane.png"
+mkdir -p "$OUTPUT/docs" "$OUTPUT/packaging/icons"
+"$CONVERT" "$work/window.png" "${png_options[@]}" "$OUTPUT/docs/kolvane.png"
+echo "wrote $OUTPUT/docs/kolvane.png"
 for size in "${ICON_SIZES[@]}"; do
     filter=Lanczos
     ((size <= SMALL_ICON_MAX)) && filter=Box
@@ -105,6 +109,6 @@ for size in "${ICON_SIZES[@]}"; do
         -resize "${size}x${size}" -alpha set \
         \( -size "${size}x${size}" xc:none -fill white \
         -draw "roundrectangle 0,0,$((size - 1)),$((size - 1)),$radius,$radius" \) \
-        -compose DstIn -composite "${png_options[@]}" "packaging/icons/kolvane-${size}.png"
-    echo "wrote packaging/icons/kolvane-${size}.png"
+        -compose DstIn -composite "${png_options[@]}" "$OUTPUT/packaging/icons/kolvane-${size}.png"
+    echo "wrote $OUTPUT/packaging/icons/kolvane-${size}.png"
 done
