@@ -73,8 +73,11 @@ string(STRIP "${license}" license)
 # Continuation lines start with a space; an empty line is a lone ".".
 string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
 string(REGEX REPLACE "\n" "\n " KOLVANE_LICENSE_TEXT " ${license}")
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright
-               @ONLY)
+# The template's own licence line is not part of the file Debian reads.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright_template)
+string(REGEX REPLACE "^# SPDX-License-Identifier: MIT\n" "" copyright_template "${copyright_template}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/copyright CONTENT "${copyright_template}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright.in)
 
 # The changelog and the manual page are installed compressed, without names or
 # time stamps in the gzip header, so that they come out the same every time.
