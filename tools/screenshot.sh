@@ -6,18 +6,28 @@
 # and captures it with xwd. Run it after a change that alters the picture and
 # commit the PNGs it writes.
 #
-#     bash tools/screenshot.sh
+#     bash tools/screenshot.sh [FOLDER]
+#
+# With a FOLDER it writes docs/ and packaging/icons/ under that folder
+# instead of the checkout, to compare a fresh capture with the committed one.
 #
 # It builds in build/package, the Release build the Debian package is made
 # from.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+OUTPUT=$(realpath -m "${1:-$KOLVANE_ROOT}")
 cd "$KOLVANE_ROOT"
 
 install_packages tools/packages/run.txt tools/packages/package.txt
 
 WAIT_SECONDS=${KOLVANE_WAIT_SECONDS:-30}
-ICON_SIZES=(48 128 256)
+ICON_SIZES=(16 22 24 32 48 64 128 256)
+# The icons show the central three-pointed star without the picture's outer
+# ring, which at panel sizes only adds noise around it.
+ICON_CROP=240x240+20+20
+# Up to this size the icon is an area average of the crop: Lanczos would ring
+# on the fractal's one-pixel white edges and turn the star into speckles.
+SMALL_ICON_MAX=32
 # /usr/local/bin may hold a convert that is not ImageMagick.
 CONVERT=/usr/bin/convert-im6.q16
 
@@ -87,11 +97,18 @@ done
 # Without timestamps and with fixed settings the PNGs come out byte for byte the
 # same on every run, so an unchanged picture leaves git clean.
 png_options=(-strip -define 'png:exclude-chunks=date,time')
-mkdir -p docs packaging/icons
-"$CONVERT" "$work/window.png" "${png_options[@]}" docs/kolvane.png
-echo "wrote docs/kolvane.png"
+mkdir -p "$OUTPUT/docs" "$OUTPUT/packaging/icons"
+"$CONVERT" "$work/window.png" "${png_options[@]}" "$OUTPUT/docs/kolvane.png"
+echo "wrote $OUTPUT/docs/kolvane.png"
 for size in "${ICON_SIZES[@]}"; do
-    "$CONVERT" "$work/window.png" -filter Lanczos -resize "${size}x${size}" "${png_options[@]}" \
-        "packaging/icons/kolvane-${size}.png"
-    echo "wrote packaging/icons/kolvane-${size}.png"
+    filter=Lanczos
+    ((size <= SMALL_ICON_MAX)) && filter=Box
+    # Rounded corners, transparent outside, as desktop icons have them.
+    radius=$(((size * 3 + 8) / 16))
+    "$CONVERT" "$work/window.png" -crop "$ICON_CROP" +repage -filter "$filter" \
+        -resize "${size}x${size}" -alpha set \
+        \( -size "${size}x${size}" xc:none -fill white \
+        -draw "roundrectangle 0,0,$((size - 1)),$((size - 1)),$radius,$radius" \) \
+        -compose DstIn -composite "${png_options[@]}" "$OUTPUT/packaging/icons/kolvane-${size}.png"
+    echo "wrote $OUTPUT/packaging/icons/kolvane-${size}.png"
 done

@@ -3,7 +3,9 @@
 #
 # install_packages FILE...: installs the Debian packages listed in the files
 # (one a line, '#' starts a comment) that are not installed yet. Does nothing
-# when all of them are there, so it is cheap to call on every run.
+# when all of them are there, so it is cheap to call on every run. A name
+# with an architecture (freeglut3-dev:arm64) first enables that architecture
+# in dpkg, as a multiarch install needs.
 
 KOLVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -22,6 +24,14 @@ install_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
+    local arch native foreign
+    native=$(dpkg --print-architecture)
+    foreign=$(dpkg --print-foreign-architectures)
+    for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+        if [ "$arch" != "$native" ] && ! grep -qx "$arch" <<<"$foreign"; then
+            "${sudo[@]}" dpkg --add-architecture "$arch"
+        fi
+    done
     # Another install (a second checkout's tests, the desktop's updater) may
     # hold apt's lock for a while; wait for it rather than fail.
     local lock=(-o DPkg::Lock::Timeout=600)

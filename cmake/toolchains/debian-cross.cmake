@@ -21,3 +21,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVANE_QEMU} -L /usr/${KOLVANE_CROSS_TRIPLET})
+
+# Find modules ask pkg-config first (FindGLUT does); it must read the target
+# architecture's .pc files from Debian's multiarch folder, not the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${KOLVANE_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig")

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Embeds the icon and the version information into kolvane.exe. The icon is
-# made from the same PNGs as the Linux desktop's icons (packaging/icons/),
-# with icotool; Windows Vista and later take the 256-pixel one as PNG inside
-# the .ico, the smaller ones as bitmaps.
+# made with icotool from the same PNGs as the Linux desktop's icons
+# (packaging/icons/), in the sizes Windows shows: 16 to 64 pixels as bitmaps,
+# and 256 as PNG inside the .ico, which Windows Vista and later read.
 find_program(KOLVANE_ICOTOOL icotool REQUIRED)
 
 set(KOLVANE_ICON ${CMAKE_CURRENT_BINARY_DIR}/kolvane.ico)
-set(KOLVANE_ICON_SOURCES ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-48.png
-                         ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-128.png)
+set(KOLVANE_ICON_SOURCES)
+foreach(size 16 24 32 48 64)
+  list(APPEND KOLVANE_ICON_SOURCES ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-${size}.png)
+endforeach()
 set(KOLVANE_ICON_RAW ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-256.png)
 add_custom_command(
   OUTPUT ${KOLVANE_ICON}

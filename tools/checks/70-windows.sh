@@ -47,11 +47,11 @@ for dll in $imports; do
     [[ " $system_dlls " == *" $dll "* ]] || fail "kolvane.exe imports $dll, which Windows does not have"
 done
 
-# The icon in the sizes of packaging/icons/, and the project's version.
+# The icon in the sizes Windows shows, and the project's version.
 resources=$(mktemp -d)
 wrestool -x -t14 -o "$resources/kolvane.ico" "$exe" || fail "kolvane.exe has no icon"
 sizes=$(icotool -l "$resources/kolvane.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' | sort -n | tr '\n' ' ')
-[ "$sizes" = "48x48 128x128 256x256 " ] || fail "the icon's sizes are '$sizes'"
+[ "$sizes" = "16x16 24x24 32x32 48x48 64x64 256x256 " ] || fail "the icon's sizes are '$sizes'"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/windows/CMakeCache.txt)
 version_info=$(wrestool -x --raw -t16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' || true)
 for field in "FileVersion$version" "ProductVersion$version" "OriginalFilenamekolvane.exe"; do

@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+# Reads the releases out of CHANGELOG.md, whose entries are headed
+# "## <version> - <YYYY-MM-DD>", newest first, each followed by a list of
+# changes ("- " items, continued on lines indented by two spaces).
+
+# kolvane_changelog_releases(FILE OUT): OUT is the list of "<version>|<date>"
+# of every release in FILE, newest first.
+function(kolvane_changelog_releases file out)
+  file(STRINGS "${file}" headings REGEX "^## ")
+  set(releases "")
+  foreach(heading IN LISTS headings)
+    if(NOT heading MATCHES "^## ([0-9][0-9A-Za-z.+~]*) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+      message(FATAL_ERROR "${file}: '${heading}' is not a '## <version> - <YYYY-MM-DD>' heading")
+    endif()
+    list(APPEND releases "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  endforeach()
+  if(NOT releases)
+    message(FATAL_ERROR "${file} names no release")
+  endif()
+  set(${out} "${releases}" PARENT_SCOPE)
+endfunction()
+
+# kolvane_rfc2822_date(DATE OUT): "2026-12-22" as "Tue, 22 Dec 2026 00:00:00 +0000",
+# the form a Debian changelog's trailer line takes.
+function(kolvane_rfc2822_date date out)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "'${date}' is not a YYYY-MM-DD date")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  set(month_text ${CMAKE_MATCH_2})
+  set(day_text ${CMAKE_MATCH_3})
+  # Leading zeros would make math() read the numbers as octal.
+  string(REGEX REPLACE "^0" "" month "${month_text}")
+  string(REGEX REPLACE "^0" "" day "${day_text}")
+  set(calendar_year ${year})
+  # Days since 1970-01-01 by Howard Hinnant's days_from_civil, with March as
+  # the first month so that leap days fall at the end of the year.
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR shifted "${month} + 9")
+  else()
+    math(EXPR shifted "${month} - 3")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${shifted} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  # 1970-01-01 was a Thursday.
+  math(EXPR weekday "(${days} + 4) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  math(EXPR month_index "${month} - 1")
+  list(GET months ${month_index} month_name)
+  set(${out} "${weekday_name}, ${day_text} ${month_name} ${calendar_year} 00:00:00 +0000"
+      PARENT_SCOPE)
+endfunction()

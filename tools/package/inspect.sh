@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# inspect_package DEB ARCH: fails unless DEB, built for the Debian
+# architecture ARCH, is a package Debian would accept: its fields and
+# computed Depends, exactly the program and its data files as contents, a
+# hardened binary for ARCH, and a clean lintian --pedantic, desktop entry,
+# AppStream metadata, manual page, changelog and copyright file. Sourced by
+# the package checks after tools/setup.sh.
+
+APP_ID=org.kolvane.kolvane
+ICON_SIZES=(16 22 24 32 48 64 128 256)
+
+package_fail() {
+    echo "package check: $*" >&2
+    exit 1
+}
+
+# project_version BUILD_DIR: the version CMake read from project(VERSION ...).
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"
+}
+
+# check_hardening_flags BUILD_DIR: the program was compiled and linked with
+# Debian's hardening flags. hardening-check cannot see fortify in a binary
+# that calls none of the functions it guards, so the flags are read here.
+check_hardening_flags() {
+    local dir=$1/app/CMakeFiles/kolvane.dir flag
+    for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security; do
+        grep -qF -- "$flag" "$dir/flags.make" ||
+            package_fail "the program was compiled without $flag: $(grep CXX_FLAGS "$dir/flags.make")"
+    done
+    # The source folder is mapped away from what the compiler records.
+    grep -qE -- '-ffile-prefix-map=[^ ]+=\. ' "$dir/flags.make" ||
+        package_fail "the program was compiled without -ffile-prefix-map: $(grep CXX_FLAGS "$dir/flags.make")"
+    for flag in -Wl,-z,relro -Wl,-z,now; do
+        grep -qF -- "$flag" "$dir/link.txt" ||
+            package_fail "the program was linked without $flag: $(cat "$dir/link.txt")"
+    done
+}
+
+inspect_package() {
+    local deb=$1 arch=$2 version
+    [ -f "$deb" ] || package_fail "there is no $deb"
+    version=$(sed -E 's/^.*kolvane_([^_]+)_[^_]+\.deb$/\1/' <<<"$deb")
+
+    echo "$ dpkg-deb -I $deb"
+    dpkg-deb -I "$deb"
+    echo "$ dpkg-deb -c $deb"
+    dpkg-deb -c "$deb"
+
+    field() {
+        dpkg-deb -f "$deb" "$1"
+    }
+    [ "$(field Package)" = kolvane ] || package_fail "Package is '$(field Package)', not kolvane"
+    [ "$(field Version)" = "$version" ] || package_fail "Version is '$(field Version)', not $version"
+    [ "$(field Architecture)" = "$arch" ] ||
+        package_fail "Architecture is '$(field Architecture)', not $arch"
+
+    # Every package name in Depends, alternatives and version bounds stripped.
+    local depends wanted pattern library
+    depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//; /^$/d')
+    for wanted in 'libglut[0-9.]+:freeglut' 'libgl1:libGL' 'libglu1(-mesa)?:libGLU' 'libc6:the C library'; do
+        pattern=${wanted%%:*}
+        library=${wanted#*:}
+        grep -Eqx "$pattern" <<<"$depends" ||
+            package_fail "Depends names no $library package (/$pattern/): $(field Depends)"
+    done
+
+    # The regular files in the package, without the leading "./".
+    local files expected=() size unexpected
+    files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort)
+    expected=(usr/bin/kolvane
+        "usr/share/applications/$APP_ID.desktop"
+        "usr/share/metainfo/$APP_ID.metainfo.xml"
+        usr/share/man/man1/kolvane.1.gz
+        usr/share/doc/kolvane/copyright
+        usr/share/doc/kolvane/changelog.gz)
+    for size in "${ICON_SIZES[@]}"; do
+        expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kolvane.png")
+    done
+    unexpected=$(comm -23 <(echo "$files") <(printf '%s\n' "${expected[@]}" | sort))
+    missing=$(comm -13 <(echo "$files") <(printf '%s\n' "${expected[@]}" | sort))
+    [ -z "$missing" ] || package_fail "the package lacks: $missing"
+    [ -z "$unexpected" ] || package_fail "the package holds files it should not: $unexpected"
+
+    local root
+    root=$(mktemp -d)
+    # The caller's EXIT trap is not touched; the folder goes when this returns.
+    dpkg-deb -x "$deb" "$root"
+
+    local binary=$root/usr/bin/kolvane machine
+    case $arch in
+    amd64) machine='x86-64' ;;
+    arm64) machine='ARM aarch64' ;;
+    *) machine='' ;;
+    esac
+    [ -x "$binary" ] || package_fail "usr/bin/kolvane is not executable"
+    file -b "$binary" | grep -q "^ELF 64-bit LSB pie executable, $machine," ||
+        package_fail "usr/bin/kolvane is not a $arch PIE executable: $(file -b "$binary")"
+    # Debian 12's dpkg-buildflags has no control-flow protection
+    # (-fcf-protection) among its hardening features, so it is not asked for.
+    echo "$ hardening-check --nocfprotection usr/bin/kolvane"
+    hardening-check --nocfprotection "$binary" || package_fail "hardening-check fails on usr/bin/kolvane"
+    if readelf -S "$binary" | grep -qE '\.comment|] \.note '; then
+        package_fail "usr/bin/kolvane still has its .comment or .note section"
+    fi
+
+    echo "$ lintian --pedantic --display-info $deb"
+    local report
+    report=$(lintian --pedantic --display-info --show-overrides "$deb" 2>&1 |
+        grep -v '^running with root privileges is not recommended!$' || true)
+    if [ -n "$report" ]; then
+        echo "$report" >&2
+        package_fail "lintian reports the tags above"
+    fi
+
+    local desktop=$root/usr/share/applications/$APP_ID.desktop entry
+    desktop-file-validate "$desktop" || package_fail "$APP_ID.desktop does not validate"
+    for entry in Type=Application Name=Kolvane Exec=kolvane Icon=kolvane Terminal=false; do
+        grep -qx "$entry" "$desktop" || package_fail "$APP_ID.desktop has no line $entry"
+    done
+    grep -Eqx 'Categories=(.*;)?Graphics;.*' "$desktop" ||
+        package_fail "$APP_ID.desktop is not in the Graphics category"
+
+    echo "$ appstreamcli validate-tree --pedantic --no-net"
+    report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) ||
+        package_fail "AppStream validation fails: $report"
+    if grep -E '^[EWIP]: ' <<<"$report"; then
+        package_fail "appstreamcli reports the findings above"
+    fi
+    local metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml
+    grep -qF "<release version=\"$version\" " "$metainfo" ||
+        package_fail "the AppStream metadata has no release $version"
+
+    echo "$ mandoc -T lint -W all kolvane.1"
+    zcat "$root/usr/share/man/man1/kolvane.1.gz" >"$root/kolvane.1"
+    mandoc -T lint -W all "$root/kolvane.1" || package_fail "the manual page has the findings above"
+    MANWIDTH=80 man -l "$root/kolvane.1" 2>/dev/null | grep -q '^EXIT STATUS' ||
+        package_fail "the manual page does not render with an EXIT STATUS section"
+
+    # The changelog's newest entry is this version, on the date CHANGELOG.md
+    # gives, signed by the package's maintainer.
+    local changelog=$root/usr/share/doc/kolvane/changelog release_date
+    zcat "$changelog.gz" >"$changelog"
+    [ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+        package_fail "the changelog's newest entry is not $version"
+    release_date=$(sed -nE "s/^## $version - ([0-9-]+)\$/\\1/p" "$KOLVANE_ROOT/CHANGELOG.md")
+    [ "$(dpkg-parsechangelog -l "$changelog" -S Date)" = "$(LC_ALL=C date -u -R -d "$release_date")" ] ||
+        package_fail "the changelog's date '$(dpkg-parsechangelog -l "$changelog" -S Date)' is not $release_date"
+    [ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+        package_fail "the changelog is not signed by the Maintainer, $(field Maintainer)"
+
+    # The licence in the copyright file is LICENSE's, word for word.
+    sed -n '/^License: MIT$/,$p' "$root/usr/share/doc/kolvane/copyright" | tail -n +2 |
+        sed -n '/^License: MIT$/,$p' | tail -n +2 | sed 's/^ //; s/^\.$//' >"$root/license"
+    tail -n +5 "$KOLVANE_ROOT/LICENSE" | diff - "$root/license" >&2 ||
+        package_fail "the copyright file's licence text differs from LICENSE"
+    grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$KOLVANE_ROOT/LICENSE")" \
+        "$root/usr/share/doc/kolvane/copyright" || package_fail "the copyright file lacks LICENSE's notice"
+
+    # Icons of their size with transparent corners and an opaque middle.
+    local icon alpha
+    for size in "${ICON_SIZES[@]}"; do
+        icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kolvane.png
+        file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
+            package_fail "the ${size}x$size icon is not a $size x $size PNG: $(file -b "$icon")"
+        alpha=$(/usr/bin/convert-im6.q16 "$icon" -alpha on -format \
+            '%[fx:p{0,0}.a] %[fx:p{w-1,0}.a] %[fx:p{0,h-1}.a] %[fx:p{w-1,h-1}.a] %[fx:p{w/2,h/2}.a]' info:)
+        [ "$alpha" = "0 0 0 0 1" ] ||
+            package_fail "the ${size}x$size icon's corners and middle have alpha $alpha, not 0 0 0 0 1"
+    done
+
+    rm -rf "$root"
+    echo "package check: $deb is complete"
+}
