@@ -82,6 +82,16 @@ std::vector<std::string> programCommand() {
     return words;
 }
 
+// A run writes nothing to stderr, or exactly the text given in
+// KOLVANE_TEST_ALLOWED_STDERR: the known notice that the program's GLUT
+// prints where the program is started through another layer, such as
+// freeglut for Windows under Wine, which sees the X display's DISPLAY. Unset,
+// nothing is allowed.
+bool isAllowedStderr(const std::string& text) {
+    const char* allowed = std::getenv("KOLVANE_TEST_ALLOWED_STDERR");
+    return text.empty() || (allowed != nullptr && *allowed != '\0' && text == allowed);
+}
+
 std::string windowListing(XServer& server) {
     std::ostringstream out;
     for (Window window : server.topLevelWindows()) {
@@ -304,7 +314,8 @@ TEST_F(KolvaneWindowTest, WholeRunWritesNothingAndCreatesNoFiles) {
     ASSERT_NO_FATAL_FAILURE(expectExitWithStatusZero("q"));
 
     EXPECT_EQ(window_test::readFile(scratch.path() + "/stdout"), "");
-    EXPECT_EQ(window_test::readFile(scratch.path() + "/stderr"), "");
+    const std::string errors = window_test::readFile(scratch.path() + "/stderr");
+    EXPECT_TRUE(isAllowedStderr(errors)) << "stderr: " << testing::PrintToString(errors);
     std::vector<std::string> created;
     for (const auto& entry : std::filesystem::directory_iterator(workingDirectory)) {
         created.push_back(entry.path().filename().string());

@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: MIT
+# The Windows download: kolvane-<version>-windows-x86_64.zip, one folder with
+# kolvane.exe, LICENSE.txt, README.txt and freeglut's license. The program needs nothing else: its
+# C and C++ runtimes and freeglut are linked in, and the DLLs it imports come
+# with Windows.
+install(TARGETS kolvane RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# With Windows line ends, for Notepad.
+file(
+  CONFIGURE
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+  CONTENT
+    "Kolvane @PROJECT_VERSION@ for Windows (64-bit)
+==================================
+
+Kolvane is a small ray tracer. It renders one fixed scene into a 280 x 280
+window: four touching mirror spheres, red, green, blue and white, whose
+reflections of one another nest into a fractal of colour regions.
+
+Run kolvane.exe; there is nothing to install. It needs a 64-bit Windows with
+OpenGL, which every Windows has. Escape, Q or q close the window; every other
+key is ignored. GLUT's options work on the command line, such as
+  kolvane.exe -geometry +100+100
+for the window's position.
+
+The program reads no files, writes nothing and draws the same picture every
+time, exactly the same pixels as on Linux.
+
+License: MIT, see LICENSE.txt. kolvane.exe contains freeglut
+@KOLVANE_FREEGLUT_VERSION@, under its own MIT-style license, in
+freeglut-COPYING.txt.
+"
+  @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+# freeglut's license asks for its notice in every copy, and kolvane.exe has
+# freeglut linked in.
+install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freeglut-COPYING.txt)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kolvane)
+set(CPACK_PACKAGE_VENDOR "Kolvane developers")
+set(CPACK_PACKAGE_FILE_NAME kolvane-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+
+include(CPack)
