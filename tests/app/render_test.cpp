@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "image.h"
+#include "picture_figures.h"
 #include "render.h"
 
 namespace {
 
-using Rgb = std::array<unsigned char, 3>;
+using golden::Rgb;
 
 constexpr int PACKED_BYTES = 3 * WIDTH * HEIGHT;
 constexpr int ALLOCATED_BYTES = (WIDTH + 1) * 3 * HEIGHT;
@@ -52,32 +53,37 @@ TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
     }
 }
 
+// The figures of the picture this build rendered, with the operations and
+// flags it compiled, against the known ones. The rays digest catches
+// arithmetic that drifts (a contracted multiply-add, a reordered sum) even
+// where the picture survives it.
+TEST_F(GoldenRenderTest, DigestsOfThePictureAndItsRays) {
+    const golden::PictureFigures& known = golden::knownFigures();
+    const golden::PictureFigures measured = golden::measureFigures(renders[0].data());
+    EXPECT_EQ(measured.picture, known.picture);
+    EXPECT_EQ(measured.rays, known.rays);
+}
+
 TEST_F(GoldenRenderTest, PixelCounts) {
+    const golden::PictureFigures& known = golden::knownFigures();
+    ASSERT_EQ(known.counts.size(), 3U);
     std::map<Rgb, int> counts;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             ++counts[pixel(x, y)];
         }
     }
-    EXPECT_EQ(counts[(Rgb{0, 0, 0})], 1317);
-    EXPECT_EQ(counts[(Rgb{64, 64, 64})], 10102);
-    EXPECT_EQ(counts[(Rgb{255, 255, 255})], 7878);
+    for (const golden::ColourCount& count : known.counts) {
+        EXPECT_EQ(counts[count.colour], count.count)
+            << +count.colour[0] << "," << +count.colour[1] << "," << +count.colour[2];
+    }
 }
 
 TEST_F(GoldenRenderTest, SamplePixels) {
-    struct Sample {
-        int x;
-        int y;
-        Rgb expected;
-    };
-    const Sample samples[] = {
-        {140, 140, {64, 64, 64}},  // through the gap to white and straight back out
-        {0, 0, {0, 128, 128}},     // blue, green, blue, green, then out
-        {140, 279, {0, 0, 0}},     // top centre misses every sphere
-        {1, 59, {0, 255, 255}},    // trapped between blue and green to the depth limit
-    };
-    for (const Sample& sample : samples) {
-        EXPECT_EQ(pixel(sample.x, sample.y), sample.expected) << sample.x << "," << sample.y;
+    const golden::PictureFigures& known = golden::knownFigures();
+    ASSERT_EQ(known.pixels.size(), 4U);
+    for (const golden::SamplePixel& sample : known.pixels) {
+        EXPECT_EQ(pixel(sample.x, sample.y), sample.colour) << sample.x << "," << sample.y;
     }
 }
 
