@@ -17,13 +17,15 @@ using golden::Rgb;
 constexpr int PACKED_BYTES = 3 * WIDTH * HEIGHT;
 constexpr int ALLOCATED_BYTES = (WIDTH + 1) * 3 * HEIGHT;
 
-// The picture is rendered once for the whole suite: twice, into buffers
+// The picture is rendered at most twice for the whole suite, into buffers
 // filled with two different sentinels, so that any byte the render pass
-// skipped shows up as a difference between them.
+// skipped shows up as a difference between them. Each render is made on
+// first use: run one test at a time (as ctest does, and under an emulator a
+// render takes seconds), most need only the first.
 class GoldenRenderTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        for (int pass = 0; pass < 2; ++pass) {
+    static const std::vector<unsigned char>& render(int pass) {
+        if (renders[pass].empty()) {
             Image* image = allocateImage();
             std::fill(image->pixels, image->pixels + ALLOCATED_BYTES, SENTINELS[pass]);
             renderImage(*image);
@@ -31,11 +33,13 @@ protected:
             delete[] image->pixels;
             delete image;
         }
+        return renders[pass];
     }
 
     static Rgb pixel(int x, int y) {
+        const std::vector<unsigned char>& bytes = render(0);
         const int offset = 3 * (y * WIDTH + x);
-        return {renders[0][offset], renders[0][offset + 1], renders[0][offset + 2]};
+        return {bytes[offset], bytes[offset + 1], bytes[offset + 2]};
     }
 
     static constexpr unsigned char SENTINELS[2] = {0x00, 0xFF};
@@ -45,10 +49,9 @@ protected:
 std::vector<unsigned char> GoldenRenderTest::renders[2];
 
 TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
-    EXPECT_TRUE(
-        std::equal(renders[0].begin(), renders[0].begin() + PACKED_BYTES, renders[1].begin()));
+    EXPECT_TRUE(std::equal(render(0).begin(), render(0).begin() + PACKED_BYTES, render(1).begin()));
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_TRUE(std::all_of(renders[pass].begin() + PACKED_BYTES, renders[pass].end(),
+        EXPECT_TRUE(std::all_of(render(pass).begin() + PACKED_BYTES, render(pass).end(),
                                 [pass](unsigned char byte) { return byte == SENTINELS[pass]; }));
     }
 }
@@ -59,7 +62,7 @@ TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
 // where the picture survives it.
 TEST_F(GoldenRenderTest, DigestsOfThePictureAndItsRays) {
     const golden::PictureFigures& known = golden::knownFigures();
-    const golden::PictureFigures measured = golden::measureFigures(renders[0].data());
+    const golden::PictureFigures measured = golden::measureFigures(render(0).data());
     EXPECT_EQ(measured.picture, known.picture);
     EXPECT_EQ(measured.rays, known.rays);
 }

@@ -14,8 +14,7 @@ const PictureFigures& knownFigures() {
         // The table is part of the build; a line it cannot read is a mistake
         // in the source, and comparing against half a table would hide it.
         if (!errors.empty()) {
-            std::fprintf(stderr, "known_picture.txt has lines it cannot read:\n%s",
-                         errors.c_str());
+            std::fprintf(stderr, "known_picture.txt has lines it cannot read:\n%s", errors.c_str());
             std::abort();
         }
         return parsed;

@@ -82,8 +82,8 @@ bool parseLine(const std::string& line, PictureFigures& figures) {
     if (key == "pixel") {
         SamplePixel pixel{};
         char end = 0;
-        if (std::sscanf(first.c_str(), "%d,%d%c", &pixel.x, &pixel.y, &end) != 2 ||
-            pixel.x < 0 || pixel.x >= WIDTH || pixel.y < 0 || pixel.y >= HEIGHT ||
+        if (std::sscanf(first.c_str(), "%d,%d%c", &pixel.x, &pixel.y, &end) != 2 || pixel.x < 0 ||
+            pixel.x >= WIDTH || pixel.y < 0 || pixel.y >= HEIGHT ||
             !readRgb(second.c_str(), pixel.colour)) {
             return false;
         }
