@@ -8,7 +8,7 @@
 namespace golden {
 
 const PictureFigures& knownFigures() {
-    static const PictureFigures figures = [] {
+    static const PictureFigures KNOWN = [] {
         std::string errors;
         PictureFigures parsed = parseFigures(KNOWN_PICTURE_TEXT, errors);
         // The table is part of the build; a line it cannot read is a mistake
@@ -19,7 +19,7 @@ const PictureFigures& knownFigures() {
         }
         return parsed;
     }();
-    return figures;
+    return KNOWN;
 }
 
 }  // namespace golden
