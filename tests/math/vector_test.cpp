@@ -78,11 +78,11 @@ TEST(VectorTest, DotSumsInFixedOrder) {
 // of the two products a compiler fuses is its choice, so both orders are
 // tried.
 TEST(VectorTest, ProductsAreRoundedBeforeTheyAreSummed) {
+    // Each call reads its own operands, so that the two calls share no
+    // product: a product that is used twice is not fused.
     const double e = std::ldexp(1.0, -30);
-    const Vector a = atRunTime(0, 1 + e, 1 + 2 * e);
-    const Vector b = atRunTime(0, 1, 1 + e);
-    EXPECT_EQ(cross(a, b).x, 0.0);
-    EXPECT_EQ(cross(b, a).x, 0.0);
+    EXPECT_EQ(cross(atRunTime(0, 1 + e, 1 + 2 * e), atRunTime(0, 1, 1 + e)).x, 0.0);
+    EXPECT_EQ(cross(atRunTime(0, 1, 1 + e), atRunTime(0, 1 + e, 1 + 2 * e)).x, 0.0);
 }
 
 }  // namespace
