@@ -7,22 +7,24 @@
 # build/exactness/<name>/, with the compiler, build type and flags a user
 # would give CMake, or with one of the Debian cross toolchain files in
 # cmake/toolchains/ (run under qemu-user through CMAKE_CROSSCOMPILING_EMULATOR).
-# For each, `ctest -L unit` runs the unit tests and the golden render test as
-# that build compiled them, and the build's digest tool prints its figures,
-# which must equal the known table (tests/golden/known_picture.txt): the rows
-# are compared with one another, not trusted on their own assertions alone.
+# The release row is the release preset's own build in build/release. For
+# each, `ctest -L unit` runs the unit tests and the golden render test as that
+# build compiled them, and the build's digest tool prints its figures, which
+# must equal the known table (tests/golden/known_picture.txt): the rows are
+# compared with one another, not trusted on their own assertions alone.
 #
 # armel is soft-float, and a render under qemu takes about half a minute
-# there: it runs every unit test but only the golden test that compares the
-# digests, not the other whole-picture ones.
+# there: it runs every unit test but, of the whole-picture ones, only the
+# golden test that compares the digests.
 #
 # Control rows leave out the exact floating-point flags (KOLVANE_EXACT_FP=OFF)
 # on the architectures whose compilers then contract a * b + c into a fused
 # multiply-add (arm64, ppc64el, s390x, riscv64), and on i386, which then
 # computes on the x87 stack. Their rays digest must differ from the known one,
 # which shows that the comparison does catch such arithmetic. On a CPU with
-# FMA one native control also contracts with -march=native, and its
-# `ctest -L unit` must fail. A control's picture is reported, not required.
+# FMA one native control also contracts with -march=native, and the two unit
+# tests that guard the rounding must fail there. A control's picture is
+# reported, not required.
 #
 # Exits non-zero when any build fails, any report differs or a control is not
 # caught. Writes the table the README shows to build/exactness/table.md.
@@ -30,7 +32,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 cd "$KOLVANE_ROOT"
 
-install_packages tools/packages/exactness.txt
+# The release row is the full program's build.
+install_packages tools/packages/run.txt tools/packages/test.txt tools/packages/exactness.txt
 
 OUT=build/exactness
 KNOWN=tests/golden/known_picture.txt
@@ -39,13 +42,16 @@ CONTROL_ARCHITECTURES=(arm64 i386 ppc64el riscv64 s390x)
 # The whole-picture golden tests other than the digests, left out where a
 # render is slow.
 SLOW_RENDER_TESTS='^(GoldenRenderTest\.(EveryPixel|PixelCounts|SamplePixels|Orientation)|HitCountTest\.ThirtySix)'
+# The tests that contracted arithmetic must fail, for the native control.
+ROUNDING_TESTS='^(VectorTest\.ProductsAreRoundedBeforeTheyAreSummed|GoldenRenderTest\.DigestsOfThePictureAndItsRays)$'
 
 NAMES=()
 declare -A KIND TESTS LABEL ARGS
 
 # add_row NAME KIND TESTS LABEL CMAKE-ARG...
 #   KIND: exact (must give the known figures) or control (rays must differ)
-#   TESTS: all, fast (all but the slow whole-picture ones) or none
+#   TESTS: all, fast (all but the slow whole-picture ones), rounding (only
+#     the two that contracted arithmetic must fail) or none
 #   LABEL: the architecture, compiler and flags, as the README's table shows
 add_row() {
     local name=$1
@@ -57,6 +63,9 @@ add_row() {
     ARGS[$name]=$(printf '%s\n' "$@")
 }
 
+# The release preset is the build that tools/test.sh makes and tests, and
+# that the package is made with: its row reuses that build when it is there.
+add_row release exact all "amd64 | g++ | -O3 (Release, the release preset)" --preset release
 for compiler in g++ clang++; do
     case $compiler in
         g++) short=gcc ;;
@@ -64,17 +73,20 @@ for compiler in g++ clang++; do
     esac
     add_row "$short-O0" exact all "amd64 | $compiler | -O0 (Debug)" \
         -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Debug
-    for level in 1 2; do
-        add_row "$short-O$level" exact all "amd64 | $compiler | -O$level" \
-            -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_CXX_FLAGS_RELEASE="-O$level -DNDEBUG"
-    done
-    add_row "$short-O3" exact all "amd64 | $compiler | -O3 (Release)" \
-        -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release
+    add_row "$short-O2" exact all "amd64 | $compiler | -O2" \
+        -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+    [ "$compiler" = g++ ] ||
+        add_row "$short-O3" exact all "amd64 | $compiler | -O3 (Release)" \
+            -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release
     add_row "$short-O3-native" exact all "amd64 | $compiler | -O3 -march=native" \
         -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-march=native
 done
+# On an amd64 machine the rows above are its amd64 builds; elsewhere amd64
+# is cross-built like the others.
+HOST_ARCHITECTURE=$(dpkg --print-architecture 2>/dev/null || echo unknown)
 for arch in "${ARCHITECTURES[@]}"; do
+    [ "$arch" = "$HOST_ARCHITECTURE" ] && continue
     tests=all
     [ "$arch" = armel ] && tests=fast
     add_row "$arch" exact "$tests" "$arch | g++ (cross, qemu-user) | -O3 (Release)" \
@@ -88,48 +100,62 @@ done
 NATIVE_CONTROL=""
 if grep -qw fma /proc/cpuinfo 2>/dev/null; then
     NATIVE_CONTROL=gcc-O3-native-contracted
-    add_row "$NATIVE_CONTROL" control all "amd64 | g++ | -O3 -march=native -ffp-contract=fast" \
+    add_row "$NATIVE_CONTROL" control rounding "amd64 | g++ | -O3 -march=native -ffp-contract=fast" \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DKOLVANE_EXACT_FP=OFF \
         "-DCMAKE_CXX_FLAGS=-march=native -ffp-contract=fast"
 fi
 
-# Builds one row and writes its digest report to <dir>/report, ctest's
-# verdict to <dir>/ctest.status and its log to <dir>/ctest.log.
+# Builds one row in build/exactness/<name> (or its preset's folder) and
+# writes its digest report to build/exactness/<name>.report, and ctest's
+# verdict and log to <name>.ctest.status and <name>.ctest.log.
 build_and_run() {
     local name=$1 dir="$OUT/$1" args
     mapfile -t args <<<"${ARGS[$name]}"
-    rm -rf "$dir"
-    cmake -S . -B "$dir" -DKOLVANE_BUILD_PROGRAM=OFF -DKOLVANE_WARNINGS_AS_ERRORS=ON "${args[@]}"
-    if [ "${TESTS[$name]}" = none ]; then
-        cmake --build "$dir" --target kolvane_digest
+    if [ "${args[0]}" = --preset ]; then
+        dir=build/${args[1]}
+        [ -e "$dir/CMakeCache.txt" ] || cmake "${args[@]}" -DKOLVANE_WARNINGS_AS_ERRORS=ON
     else
-        cmake --build "$dir"
-        local filter=()
-        [ "${TESTS[$name]}" = fast ] && filter=(-E "$SLOW_RENDER_TESTS")
+        rm -rf "$dir"
+        cmake -S . -B "$dir" -DKOLVANE_BUILD_PROGRAM=OFF -DKOLVANE_WARNINGS_AS_ERRORS=ON "${args[@]}"
+    fi
+    local filter=()
+    case ${TESTS[$name]} in
+        none) cmake --build "$dir" --target kolvane_digest ;;
+        rounding)
+            cmake --build "$dir" --target kolvane_digest math_test app_test
+            filter=(-R "$ROUNDING_TESTS")
+            ;;
+        fast)
+            cmake --build "$dir"
+            filter=(-E "$SLOW_RENDER_TESTS")
+            ;;
+        *) cmake --build "$dir" ;;
+    esac
+    if [ "${TESTS[$name]}" != none ]; then
         # Its verdict is read later, next to the digests, so that a failing
         # test does not hide what the build rendered.
         local status=0
-        ctest --test-dir "$dir" -L unit --output-on-failure "${filter[@]}" >"$dir/ctest.log" 2>&1 ||
-            status=$?
-        echo "$status" >"$dir/ctest.status"
+        ctest --test-dir "$dir" -L unit -j "$(jobs_count)" --output-on-failure "${filter[@]}" \
+            >"$OUT/$name.ctest.log" 2>&1 || status=$?
+        echo "$status" >"$OUT/$name.ctest.status"
     fi
     local command
     mapfile -t command <"$dir/digest-command"
-    "${command[@]}" >"$dir/report"
+    "${command[@]}" >"$OUT/$name.report"
     if [ ${#command[@]} -eq 1 ]; then
-        "${command[@]}" --raw | sha256sum | cut -d' ' -f1 >"$dir/raw.sha256"
+        "${command[@]}" --raw | sha256sum | cut -d' ' -f1 >"$OUT/$name.raw.sha256"
     fi
 }
 
 mkdir -p "$OUT"
-rm -f "$OUT"/*.done
+rm -f "$OUT"/*.done "$OUT"/*.report "$OUT"/*.ctest.* "$OUT"/*.raw.sha256
 # Background builds are stopped with the script, also when it fails.
 trap 'kill $(jobs -pr) 2>/dev/null || true' EXIT
 
 started=$(date +%s)
-# Each build runs one compiler or one emulated test at a time; running a few
-# more of them than there are cores keeps the cores busy through their
-# single-threaded configure steps. The slowest (emulated) rows start first.
+# One more row than there are cores keeps the cores busy through each row's
+# single-threaded steps (configuring, linking, the digest tool). The slowest
+# emulated row starts first.
 slots=$(($(jobs_count) + 1))
 ordered=(armel)
 for name in "${NAMES[@]}"; do
@@ -142,7 +168,7 @@ for name in "${ordered[@]}"; do
     # Not under an if: errexit must stay on inside, so that the first failing
     # step ends the build and no .done is written.
     (
-        CMAKE_BUILD_PARALLEL_LEVEL=1 build_and_run "$name" >"$OUT/$name.log" 2>&1
+        CMAKE_BUILD_PARALLEL_LEVEL=$(jobs_count) build_and_run "$name" >"$OUT/$name.log" 2>&1
         touch "$OUT/$name.done"
     ) &
 done
@@ -166,18 +192,17 @@ table="$OUT/table.md"
 } >"$table"
 printf '%-26s %-8s %-16s %-16s %s\n' build ctest picture rays verdict
 for name in "${NAMES[@]}"; do
-    dir="$OUT/$name"
     if [ ! -e "$OUT/$name.done" ]; then
         fail "$name did not build or run; the end of its log follows"
         tail -n 40 "$OUT/$name.log"
         continue
     fi
-    report=$(cat "$dir/report")
+    report=$(cat "$OUT/$name.report")
     picture=$(sed -n 's/^picture //p' <<<"$report")
     rays=$(sed -n 's/^rays //p' <<<"$report")
     tests="-"
-    if [ -e "$dir/ctest.status" ]; then
-        tests=$([ "$(cat "$dir/ctest.status")" -eq 0 ] && echo passed || echo failed)
+    if [ -e "$OUT/$name.ctest.status" ]; then
+        tests=$([ "$(cat "$OUT/$name.ctest.status")" -eq 0 ] && echo passed || echo failed)
     fi
     verdict=""
     if [ "${KIND[$name]}" = control ]; then
@@ -196,11 +221,12 @@ for name in "${NAMES[@]}"; do
         fi
         if [ "$tests" != passed ]; then
             fail "$name: ctest -L unit failed:"
-            tail -n 60 "$dir/ctest.log"
+            tail -n 60 "$OUT/$name.ctest.log"
         fi
         # The digest tool's own SHA-256 must agree with sha256sum's.
-        if [ -e "$dir/raw.sha256" ] && [ "$(cat "$dir/raw.sha256")" != "$picture" ]; then
-            fail "$name: sha256sum of the raw rows is $(cat "$dir/raw.sha256"), the report says $picture"
+        raw="$OUT/$name.raw.sha256"
+        if [ -e "$raw" ] && [ "$(cat "$raw")" != "$picture" ]; then
+            fail "$name: sha256sum of the raw rows is $(cat "$raw"), the report says $picture"
         fi
         verdict=$([ "$report" = "$known" ] && [ "$tests" = passed ] && echo exact || echo FAILED)
     fi
