@@ -13,9 +13,10 @@
 # must equal the known table (tests/golden/known_picture.txt): the rows are
 # compared with one another, not trusted on their own assertions alone.
 #
-# armel is soft-float, and a render under qemu takes about half a minute
-# there: it runs every unit test but, of the whole-picture ones, only the
-# golden test that compares the digests.
+# Where a render under qemu is slow (armel is soft-float, half a minute a
+# render; mips64el, mipsel, ppc64el and s390x take seconds), a row runs every
+# unit test but, of the whole-picture ones, only the golden test that compares
+# the digests; its digest report checks the colour counts and sample pixels.
 #
 # Control rows leave out the exact floating-point flags (KOLVANE_EXACT_FP=OFF)
 # on the architectures whose compilers then contract a * b + c into a fused
@@ -39,6 +40,8 @@ OUT=build/exactness
 KNOWN=tests/golden/known_picture.txt
 ARCHITECTURES=(amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x riscv64)
 CONTROL_ARCHITECTURES=(arm64 i386 ppc64el riscv64 s390x)
+# Where one render under qemu takes seconds (half a minute on armel).
+SLOW_ARCHITECTURES=(armel mips64el mipsel ppc64el s390x)
 # The whole-picture golden tests other than the digests, left out where a
 # render is slow.
 SLOW_RENDER_TESTS='^(GoldenRenderTest\.(EveryPixel|PixelCounts|SamplePixels|Orientation)|HitCountTest\.ThirtySix)'
@@ -88,7 +91,7 @@ HOST_ARCHITECTURE=$(dpkg --print-architecture 2>/dev/null || echo unknown)
 for arch in "${ARCHITECTURES[@]}"; do
     [ "$arch" = "$HOST_ARCHITECTURE" ] && continue
     tests=all
-    [ "$arch" = armel ] && tests=fast
+    [[ " ${SLOW_ARCHITECTURES[*]} " == *" $arch "* ]] && tests=fast
     add_row "$arch" exact "$tests" "$arch | g++ (cross, qemu-user) | -O3 (Release)" \
         --toolchain "cmake/toolchains/$arch.cmake" -DCMAKE_BUILD_TYPE=Release
 done
@@ -168,8 +171,9 @@ for name in "${ordered[@]}"; do
     # Not under an if: errexit must stay on inside, so that the first failing
     # step ends the build and no .done is written.
     (
+        row_started=$(date +%s)
         CMAKE_BUILD_PARALLEL_LEVEL=$(jobs_count) build_and_run "$name" >"$OUT/$name.log" 2>&1
-        touch "$OUT/$name.done"
+        echo $(($(date +%s) - row_started)) >"$OUT/$name.done"
     ) &
 done
 wait
@@ -190,7 +194,7 @@ table="$OUT/table.md"
     echo "| architecture | compiler | flags | unit tests | picture | rays |"
     echo "|---|---|---|---|---|---|"
 } >"$table"
-printf '%-26s %-8s %-16s %-16s %s\n' build ctest picture rays verdict
+printf '%-26s %4s %-8s %-16s %-16s %s\n' build s ctest picture rays verdict
 for name in "${NAMES[@]}"; do
     if [ ! -e "$OUT/$name.done" ]; then
         fail "$name did not build or run; the end of its log follows"
@@ -231,7 +235,8 @@ for name in "${NAMES[@]}"; do
         verdict=$([ "$report" = "$known" ] && [ "$tests" = passed ] && echo exact || echo FAILED)
     fi
     [ "$tests" = failed ] && [ "${KIND[$name]}" = control ] && tests="failed, as it must"
-    printf '%-26s %-8s %-16s %-16s %s\n' "$name" "${tests%%,*}" "${picture:0:16}" "${rays:0:16}" "$verdict"
+    printf '%-26s %4s %-8s %-16s %-16s %s\n' "$name" "$(cat "$OUT/$name.done")" "${tests%%,*}" \
+        "${picture:0:16}" "${rays:0:16}" "$verdict"
     echo "| ${LABEL[$name]} | $tests | \`${picture:0:8}…\` | \`${rays:0:8}…\` |" >>"$table"
 done
 
