@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Debian mipsel: 32-bit little-endian MIPS, o32 ABI. Its multiply-adds at
-# Debian's baseline (MIPS32r2) give the same digests as separate operations.
+# Debian mipsel: 32-bit little-endian MIPS, o32 ABI. Debian's baseline (MIPS32r2)
+# has no fused multiply-add: built without -ffp-contract=off it gives the
+# same digests.
 set(CMAKE_SYSTEM_PROCESSOR mips)
 set(KOLVANE_CROSS_TRIPLET mipsel-linux-gnu)
 set(KOLVANE_QEMU qemu-mipsel)
