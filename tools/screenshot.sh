@@ -31,11 +31,12 @@ SMALL_ICON_MAX=32
 # /usr/local/bin may hold a convert that is not ImageMagick.
 CONVERT=/usr/bin/convert-im6.q16
 
-# Counts of three of the finished picture's colours. A capture taken before
-# the picture is drawn, a clipped one or one of a changed picture misses them.
-EXPECTED_COUNTS='1317 0,0,0
-10102 64,64,64
-7878 255,255,255'
+# Counts of the finished picture's main colours, from the table of its known
+# figures, as "count r,g,b" lines. A capture taken before the picture is
+# drawn, a clipped one or one of a changed picture misses them.
+EXPECTED_COUNTS=$(sed -n -E 's/^count ([0-9]+,[0-9]+,[0-9]+) ([0-9]+).*/\2 \1/p' \
+    tests/golden/known_picture.txt | sort -t ' ' -k 2,2V)
+COUNTED_COLOURS=$(cut -d' ' -f2 <<<"$EXPECTED_COUNTS" | paste -sd '|')
 
 cmake --preset package >/dev/null
 cmake --build --preset package --target kolvane -j "$(jobs_count)" >/dev/null
@@ -69,7 +70,7 @@ fi
 counts_of() {
     "$CONVERT" "$1" -format '%c' histogram:info:- |
         sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+)\).*/\1 \2,\3,\4/' |
-        grep -E ' (0,0,0|64,64,64|255,255,255)$' | sort -t ' ' -k 2,2V
+        grep -E " ($COUNTED_COLOURS)\$" | sort -t ' ' -k 2,2V
 }
 size_of() {
     "$CONVERT" "$1" -format '%wx%h\n' info:

@@ -20,7 +20,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVANE_QEMU} -L /usr/${KOLVANE_CROSS_TRIPLET})
+# The host's own architecture (amd64 on amd64) has no separate sysroot: qemu
+# then uses the host's libraries.
+if(IS_DIRECTORY /usr/${KOLVANE_CROSS_TRIPLET}/lib)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVANE_QEMU} -L /usr/${KOLVANE_CROSS_TRIPLET})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVANE_QEMU})
+endif()
 
 # Find modules ask pkg-config first (FindGLUT does); it must read the target
 # architecture's .pc files from Debian's multiarch folder, not the host's.

@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "image.h"
+#include "picture_figures.h"
 #include "render.h"
 
 namespace {
 
-using Rgb = std::array<unsigned char, 3>;
+using golden::Rgb;
 
 constexpr int PACKED_BYTES = 3 * WIDTH * HEIGHT;
 constexpr int ALLOCATED_BYTES = (WIDTH + 1) * 3 * HEIGHT;
 
-// The picture is rendered once for the whole suite: twice, into buffers
+// The picture is rendered at most twice for the whole suite, into buffers
 // filled with two different sentinels, so that any byte the render pass
-// skipped shows up as a difference between them.
+// skipped shows up as a difference between them. Each render is made on
+// first use: run one test at a time (as ctest does, and under an emulator a
+// render takes seconds), most need only the first.
 class GoldenRenderTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        for (int pass = 0; pass < 2; ++pass) {
+    static const std::vector<unsigned char>& render(int pass) {
+        if (renders[pass].empty()) {
             Image* image = allocateImage();
             std::fill(image->pixels, image->pixels + ALLOCATED_BYTES, SENTINELS[pass]);
             renderImage(*image);
@@ -30,11 +33,13 @@ protected:
             delete[] image->pixels;
             delete image;
         }
+        return renders[pass];
     }
 
     static Rgb pixel(int x, int y) {
+        const std::vector<unsigned char>& bytes = render(0);
         const int offset = 3 * (y * WIDTH + x);
-        return {renders[0][offset], renders[0][offset + 1], renders[0][offset + 2]};
+        return {bytes[offset], bytes[offset + 1], bytes[offset + 2]};
     }
 
     static constexpr unsigned char SENTINELS[2] = {0x00, 0xFF};
@@ -44,40 +49,44 @@ protected:
 std::vector<unsigned char> GoldenRenderTest::renders[2];
 
 TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
-    EXPECT_TRUE(
-        std::equal(renders[0].begin(), renders[0].begin() + PACKED_BYTES, renders[1].begin()));
+    EXPECT_TRUE(std::equal(render(0).begin(), render(0).begin() + PACKED_BYTES, render(1).begin()));
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_TRUE(std::all_of(renders[pass].begin() + PACKED_BYTES, renders[pass].end(),
+        EXPECT_TRUE(std::all_of(render(pass).begin() + PACKED_BYTES, render(pass).end(),
                                 [pass](unsigned char byte) { return byte == SENTINELS[pass]; }));
     }
 }
 
+// The figures of the picture this build rendered, with the operations and
+// flags it compiled, against the known ones. The rays digest catches
+// arithmetic that drifts (a contracted multiply-add, a reordered sum) even
+// where the picture survives it.
+TEST_F(GoldenRenderTest, DigestsOfThePictureAndItsRays) {
+    const golden::PictureFigures& known = golden::knownFigures();
+    const golden::PictureFigures measured = golden::measureFigures(render(0).data());
+    EXPECT_EQ(measured.picture, known.picture);
+    EXPECT_EQ(measured.rays, known.rays);
+}
+
 TEST_F(GoldenRenderTest, PixelCounts) {
+    const golden::PictureFigures& known = golden::knownFigures();
+    ASSERT_EQ(known.counts.size(), 3U);
     std::map<Rgb, int> counts;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             ++counts[pixel(x, y)];
         }
     }
-    EXPECT_EQ(counts[(Rgb{0, 0, 0})], 1317);
-    EXPECT_EQ(counts[(Rgb{64, 64, 64})], 10102);
-    EXPECT_EQ(counts[(Rgb{255, 255, 255})], 7878);
+    for (const golden::ColourCount& count : known.counts) {
+        EXPECT_EQ(counts[count.colour], count.count)
+            << +count.colour[0] << "," << +count.colour[1] << "," << +count.colour[2];
+    }
 }
 
 TEST_F(GoldenRenderTest, SamplePixels) {
-    struct Sample {
-        int x;
-        int y;
-        Rgb expected;
-    };
-    const Sample samples[] = {
-        {140, 140, {64, 64, 64}},  // through the gap to white and straight back out
-        {0, 0, {0, 128, 128}},     // blue, green, blue, green, then out
-        {140, 279, {0, 0, 0}},     // top centre misses every sphere
-        {1, 59, {0, 255, 255}},    // trapped between blue and green to the depth limit
-    };
-    for (const Sample& sample : samples) {
-        EXPECT_EQ(pixel(sample.x, sample.y), sample.expected) << sample.x << "," << sample.y;
+    const golden::PictureFigures& known = golden::knownFigures();
+    ASSERT_EQ(known.pixels.size(), 4U);
+    for (const golden::SamplePixel& sample : known.pixels) {
+        EXPECT_EQ(pixel(sample.x, sample.y), sample.colour) << sample.x << "," << sample.y;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "components.h"
 #include "intersect.h"
 
 namespace {
@@ -37,16 +38,28 @@ INSTANTIATE_TEST_SUITE_P(UnitSphere, IntersectTest, testing::ValuesIn(RAY_CASES)
                              return info.param.name;
                          });
 
-// Hits come back as distances, and the threshold EPSILON decides whether a
-// root right at the start of the ray counts.
-TEST(IntersectThresholdTest, RootsBelowEpsilonAreNoHit) {
-    const Sphere sphere(Vector(0, 0, 0), 1.0, Colour(1.0), 0, 0, 0);
-    // Heading in from a hair outside, the near root is tiny but positive.
-    // It is below EPSILON, so the far side is reported instead.
-    const double t = intersect(sphere, Vector(0, 0, 1 + 1e-12), Vector(0, 0, -1));
-    EXPECT_NEAR(t, 2.0, 1e-11);
-    // A root well above EPSILON is a hit.
-    EXPECT_NEAR(intersect(sphere, Vector(0, 0, 1 + 1e-6), Vector(0, 0, -1)), 1e-6, 1e-15);
+// Roots below 1e-10 are no hits, so that a ray leaving a surface does not
+// hit it again at (or within rounding of) its start. Heading in from just
+// outside, the near root is the distance to the surface: at 1e-9 it counts,
+// at 1e-11 (and 1e-12) the far side is reported instead.
+struct ThresholdCase {
+    double outside;
+    double expected;
+    double tolerance;
+};
+
+TEST(IntersectThresholdTest, RootsBelowTheThresholdAreNoHit) {
+    const ThresholdCase cases[] = {
+        {1e-6, 1e-6, 1e-15},
+        {1e-9, 1e-9, 1e-15},
+        {1e-11, 2.0, 1e-9},
+        {1e-12, 2.0, 1e-9},
+    };
+    for (const ThresholdCase& c : cases) {
+        EXPECT_NEAR(intersect(UNIT_SPHERE, Vector(0, 0, 1 + c.outside), Vector(0, 0, -1)),
+                    c.expected, c.tolerance)
+            << c.outside << " outside";
+    }
 }
 
 TEST(IntersectTest, OffCentreSphereAndRadius) {
@@ -56,10 +69,7 @@ TEST(IntersectTest, OffCentreSphereAndRadius) {
 
 TEST(NormalAtTest, IsOutwardUnitVector) {
     const Sphere sphere(Vector(2, 0, 0), 1.0, Colour(1.0), 0, 0, 0);
-    const Vector n = normalAt(sphere, Vector(3, 0, 0));
-    EXPECT_EQ(n.x, 1);
-    EXPECT_EQ(n.y, 0);
-    EXPECT_EQ(n.z, 0);
+    EXPECT_TRUE(componentsAre(normalAt(sphere, Vector(3, 0, 0)), 1, 0, 0));
     const Vector slanted =
         normalAt(Sphere(Vector(0, 0, 0), 2.0, Colour(1.0), 0, 0, 0), Vector(0, 2, 0));
     EXPECT_EQ(slanted.y, 1);

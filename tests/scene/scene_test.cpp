@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "components.h"
 #include "scene.h"
 
 namespace {
@@ -11,13 +12,9 @@ TEST(SceneTest, CameraFrameLooksDownNegativeZ) {
     EXPECT_EQ(eye.x, 0);
     EXPECT_EQ(eye.y, 0);
     EXPECT_EQ(eye.z, 0.5);
-    const Vector expected[3][2] = {
-        {forward, Vector(0, 0, -1)}, {right, Vector(1, 0, 0)}, {up, Vector(0, 1, 0)}};
-    for (const auto& pair : expected) {
-        EXPECT_EQ(pair[0].x, pair[1].x);
-        EXPECT_EQ(pair[0].y, pair[1].y);
-        EXPECT_EQ(pair[0].z, pair[1].z);
-    }
+    EXPECT_TRUE(componentsAre(forward, 0, 0, -1));
+    EXPECT_TRUE(componentsAre(right, 1, 0, 0));
+    EXPECT_TRUE(componentsAre(up, 0, 1, 0));
     EXPECT_TRUE(std::signbit(right.y));
 }
 
@@ -37,15 +34,25 @@ TEST(SceneTest, SpheresAreUnitMirrorsInTableOrder) {
         EXPECT_EQ(spheres[i].ambient, 0.25);
         EXPECT_EQ(spheres[i].reflectivity, 1.0);
         EXPECT_EQ(spheres[i].shininess, 10.0);
-        EXPECT_EQ(spheres[i].colour.r, colours[i].r) << i;
-        EXPECT_EQ(spheres[i].colour.g, colours[i].g) << i;
-        EXPECT_EQ(spheres[i].colour.b, colours[i].b) << i;
+        EXPECT_TRUE(componentsAre(spheres[i].colour, colours[i].r, colours[i].g, colours[i].b))
+            << i;
     }
-    // Blue below, red and green above and to the sides, white behind the gap.
-    EXPECT_EQ(spheres[0].centre.y, std::sqrt(1.0 / 3.0));
-    EXPECT_EQ(spheres[1].centre.x, -1.0);
-    EXPECT_EQ(spheres[2].centre.y, -std::sqrt(4.0 / 3.0));
-    EXPECT_EQ(spheres[3].centre.z, -std::sqrt(8.0 / 3.0));
+}
+
+// Blue below, red and green above and to the sides, white behind the gap:
+// the correctly rounded square roots of 1/3, 4/3 and 8/3. Written 1/sqrt(3),
+// say, a centre would be one bit off.
+TEST(SceneTest, SphereCentresAreExact) {
+    const double centres[NUM_SPHERES][3] = {
+        {1, 0x1.279a74590331cp-1, 0},
+        {-1, 0x1.279a74590331cp-1, 0},
+        {0, -0x1.279a74590331cp+0, 0},
+        {0, 0, -0x1.a20bd700c2c3ep+0},
+    };
+    for (int i = 0; i < NUM_SPHERES; ++i) {
+        EXPECT_TRUE(componentsAre(spheres[i].centre, centres[i][0], centres[i][1], centres[i][2]))
+            << "sphere " << i;
+    }
 }
 
 TEST(SceneTest, TheOnlyLightIsBlackAndBehindTheEye) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <utility>
 
+#include "components.h"
 #include "render.h"
 #include "scene.h"
 #include "scene_override.h"
@@ -10,36 +13,24 @@
 
 namespace {
 
-void expectColour(const Colour& actual, double r, double g, double b) {
-    EXPECT_DOUBLE_EQ(actual.r, r);
-    EXPECT_DOUBLE_EQ(actual.g, g);
-    EXPECT_DOUBLE_EQ(actual.b, b);
-}
-
 TEST(TraceFixedSceneTest, RayThatMissesIsBlack) {
-    const Colour behind = trace(eye, Vector(0, 0, 1), 1);
-    EXPECT_EQ(behind.r, 0.0);
-    EXPECT_EQ(behind.g, 0.0);
-    EXPECT_EQ(behind.b, 0.0);
+    EXPECT_TRUE(componentsAre(trace(eye, Vector(0, 0, 1), 1), 0, 0, 0));
 }
 
 // A ray aimed head-on at the red sphere from outside the cluster is mirrored
 // straight back and leaves: one hit, a quarter of red.
 TEST(TraceFixedSceneTest, SingleHitAddsAQuarterOfTheSphereColour) {
     const Vector origin(10, spheres[0].centre.y, 0);
-    expectColour(trace(origin, Vector(-1, 0, 0), 1), 0.25, 0, 0);
+    EXPECT_TRUE(componentsAre(trace(origin, Vector(-1, 0, 0), 1), 0.25, 0, 0));
 }
 
 TEST(TraceFixedSceneTest, CentreRayBouncesOffWhiteAndLeaves) {
-    expectColour(trace(eye, forward, 1), 0.25, 0.25, 0.25);
+    EXPECT_TRUE(componentsAre(trace(eye, forward, 1), 0.25, 0.25, 0.25));
 }
 
 TEST(ShadeFixedSceneTest, AtTheDepthLimitOnlyAmbientIsAdded) {
     const Vector point = spheres[0].centre + Vector(0, 0, 1);
-    const Colour atLimit = shade(spheres[0], point, Vector(0, 0, -1), MAX_DEPTH);
-    EXPECT_EQ(atLimit.r, 0.25);
-    EXPECT_EQ(atLimit.g, 0.0);
-    EXPECT_EQ(atLimit.b, 0.0);
+    EXPECT_TRUE(componentsAre(shade(spheres[0], point, Vector(0, 0, -1), 50), 0.25, 0, 0));
 }
 
 // With every sphere coloured (1, 0, 0) the red channel counts the hits of a
@@ -61,11 +52,13 @@ protected:
     static Vector trappedDirection() { return primaryDirection(1, 59); }
 };
 
-TEST_F(HitCountTest, ChainStopsAfterMaxDepthHits) {
-    EXPECT_EQ(hits(eye, trappedDirection(), 1), MAX_DEPTH);
-    EXPECT_EQ(hits(eye, trappedDirection(), 2), MAX_DEPTH - 1);
-    EXPECT_EQ(hits(eye, trappedDirection(), MAX_DEPTH - 1), 2);
-    EXPECT_EQ(hits(eye, trappedDirection(), MAX_DEPTH), 1);
+// A primary ray starts at depth 1 and shading at depth 50 adds the ambient
+// term alone, so a chain that never escapes has exactly 50 hits.
+TEST_F(HitCountTest, ChainStopsAfterFiftyHits) {
+    EXPECT_EQ(hits(eye, trappedDirection(), 1), 50);
+    EXPECT_EQ(hits(eye, trappedDirection(), 2), 49);
+    EXPECT_EQ(hits(eye, trappedDirection(), 49), 2);
+    EXPECT_EQ(hits(eye, trappedDirection(), 50), 1);
 }
 
 TEST_F(HitCountTest, ThirtySixPrimaryRaysReachTheDepthLimit) {
@@ -73,8 +66,8 @@ TEST_F(HitCountTest, ThirtySixPrimaryRaysReachTheDepthLimit) {
     for (int y = 0; y < 280; ++y) {
         for (int x = 0; x < 280; ++x) {
             const int count = hits(eye, primaryDirection(x, y), 1);
-            ASSERT_LE(count, MAX_DEPTH);
-            atLimit += count == MAX_DEPTH ? 1 : 0;
+            ASSERT_LE(count, 50);
+            atLimit += count == 50 ? 1 : 0;
         }
     }
     EXPECT_EQ(atLimit, 36);
@@ -87,80 +80,112 @@ TEST_F(HitCountTest, SphereThatDoesNotMirrorEndsTheChain) {
     EXPECT_EQ(hits(eye, trappedDirection(), 1), 1);
 }
 
-// A lone sphere under a white light, with no mirror term, to see the light
-// terms on their own.
-class LitSceneTest : public SceneOverride {
+// A lone red sphere at the origin (ambient 0.1, shininess 10) under one
+// light, to see the light terms on their own: a case places the light, may
+// add a second sphere (to block the light, or to be seen in the mirror),
+// gives the red sphere's reflectivity and shades one point of it.
+struct LitCase {
+    const char* name;
+    Light light;
+    Sphere other;
+    double reflectivity;
+    Vector point;
+    Vector direction;
+    int depth;
+    Colour expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const LitCase& litCase) { return out << litCase.name; }
+
+const Vector TOP(0, 0, 1);
+const Vector DOWN(0, 0, -1);
+const Light WHITE_ABOVE(Vector(0, 0, 10), Colour(1, 1, 1));
+// In the tangent plane at TOP: the diffuse cosine there is exactly 0.
+const Light GRAZING(Vector(10, 0, 1), Colour(1, 1, 1));
+const Sphere NONE(Vector(5000, 1000, 1000), 1.0, Colour(1.0), 0, 0, 0);
+// 60 degrees off the normal at TOP, so that the diffuse cosine is 1/2; the
+// mirror cosine is +1/2 for a ray coming down and -1/2 for one going up.
+const Light SIXTY_DEGREES(TOP + 4.0 * Vector(std::sqrt(3.0) / 2, 0, 0.5), Colour(1, 1, 1));
+// 0.5 + 0.5^10 * 0.6: the mirror cosine is not clamped, and with the even
+// exponent a highlight behind the mirror direction is as bright.
+const double SIXTY_DEGREES_LIGHT = 0.5005859375;
+
+const LitCase LIT_CASES[] = {
+    // Head-on: the diffuse cosine and the mirror cosine are both 1.
+    {"FacingTheLight", WHITE_ABOVE, NONE, 0, TOP, DOWN, 1, Colour(1.7, 1.6, 1.6)},
+    {"OneBelowTheDepthLimit", WHITE_ABOVE, NONE, 0, TOP, DOWN, 49, Colour(1.7, 1.6, 1.6)},
+    {"LightTermsScaleWithTheLightColourOnly", Light(Vector(0, 0, 10), Colour(0.5, 0, 2)), NONE, 0,
+     TOP, DOWN, 1, Colour(0.9, 0, 3.2)},
+    {"AtTheDepthLimitOnlyAmbient", WHITE_ABOVE, NONE, 0, TOP, DOWN, 50, Colour(0.1, 0, 0)},
+    {"BeyondTheDepthLimitOnlyAmbient", WHITE_ABOVE, NONE, 0, TOP, DOWN, 55, Colour(0.1, 0, 0)},
+    {"SurfaceFacingAway", WHITE_ABOVE, NONE, 0, Vector(0, 0, -1), Vector(0, 0, 1), 1,
+     Colour(0.1, 0, 0)},
+    {"GrazingLightHeadOn", GRAZING, NONE, 0, TOP, DOWN, 1, Colour(0.1, 0, 0)},
+    // The mirror direction (0.6, 0, 0.8) leans towards the grazing light, so
+    // counting a zero cosine as lit would add a highlight of 0.6^10 * 0.6.
+    {"GrazingLightSeenObliquely", GRAZING, NONE, 0, TOP, Vector(0.6, 0, -0.8), 1,
+     Colour(0.1, 0, 0)},
+    {"BlockedLight", WHITE_ABOVE, Sphere(Vector(0, 0, 5), 1.0, Colour(0, 1, 0), 0.1, 0.0, 10.0), 0,
+     TOP, DOWN, 1, Colour(0.1, 0, 0)},
+    {"SphereBeyondTheLightCastsNoShadow", WHITE_ABOVE,
+     Sphere(Vector(0, 0, 15), 1.0, Colour(0, 1, 0), 0.1, 0.0, 10.0), 0, TOP, DOWN, 1,
+     Colour(1.7, 1.6, 1.6)},
+    {"PositiveMirrorCosine", SIXTY_DEGREES, NONE, 0, TOP, DOWN, 1,
+     Colour(0.1 + SIXTY_DEGREES_LIGHT, SIXTY_DEGREES_LIGHT, SIXTY_DEGREES_LIGHT)},
+    {"NegativeMirrorCosineStillGivesAHighlight", SIXTY_DEGREES, NONE, 0, TOP, Vector(0, 0, 1), 1,
+     Colour(0.1 + SIXTY_DEGREES_LIGHT, SIXTY_DEGREES_LIGHT, SIXTY_DEGREES_LIGHT)},
+    // Straight up from TOP the mirror ray meets the other sphere, a quarter
+    // green, whose colour comes back weighted by the reflectivity.
+    {"MirrorIsWeightedByReflectivity", Light(Vector(0, 0, 10), Colour(0.0)),
+     Sphere(Vector(0, 0, 5), 1.0, Colour(0, 1, 0), 0.25, 0.0, 10.0), 0.5, TOP, DOWN, 1,
+     Colour(0.1, 0.125, 0)},
+};
+
+class LitSceneTest : public SceneOverride, public testing::WithParamInterface<LitCase> {
 protected:
     void SetUp() override {
         SceneOverride::SetUp();
         clearSpheres();
         spheres[0] = Sphere(Vector(0, 0, 0), 1.0, Colour(1, 0, 0), 0.1, 0.0, 10.0);
-        lights[0] = Light(Vector(0, 0, 10), Colour(1, 1, 1));
     }
-
-    const Vector top = Vector(0, 0, 1);
 };
 
-TEST_F(LitSceneTest, FacingTheLightAddsDiffuseAndSpecular) {
-    // Head-on: the diffuse cosine and the mirror cosine are both 1.
-    const double expectedRed = (0.1 + 1.0) + 0.6;
-    expectColour(trace(Vector(0, 0, 5), Vector(0, 0, -1), 1), expectedRed, 1.6, 1.6);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), MAX_DEPTH - 1), expectedRed, 1.6, 1.6);
+TEST_P(LitSceneTest, ShadesThePoint) {
+    const LitCase& lit = GetParam();
+    lights[0] = lit.light;
+    spheres[1] = lit.other;
+    spheres[0].reflectivity = lit.reflectivity;
+    const Colour& expected = lit.expected;
+    EXPECT_TRUE(componentsAre(shade(spheres[0], lit.point, lit.direction, lit.depth), expected.r,
+                              expected.g, expected.b, Tolerance::FOUR_ULPS));
 }
 
-TEST_F(LitSceneTest, LightTermsScaleWithTheLightColourOnly) {
-    lights[0].colour = Colour(0.5, 0, 2);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), 1), 0.1 + 0.5 + 0.3, 0, 2 + 1.2);
+INSTANTIATE_TEST_SUITE_P(OneSphere, LitSceneTest, testing::ValuesIn(LIT_CASES),
+                         [](const testing::TestParamInfo<LitCase>& info) {
+                             return info.param.name;
+                         });
+
+class LitTraceTest : public SceneOverride {
+protected:
+    void SetUp() override {
+        SceneOverride::SetUp();
+        clearSpheres();
+        spheres[0] = Sphere(Vector(0, 0, 0), 1.0, Colour(1, 0, 0), 0.1, 0.0, 10.0);
+        lights[0] = WHITE_ABOVE;
+    }
+};
+
+TEST_F(LitTraceTest, TracingFindsTheSameShading) {
+    EXPECT_TRUE(
+        componentsAre(trace(Vector(0, 0, 5), DOWN, 1), 1.7, 1.6, 1.6, Tolerance::FOUR_ULPS));
 }
 
-TEST_F(LitSceneTest, AtTheDepthLimitTheLightAddsNothing) {
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), MAX_DEPTH), 0.1, 0, 0);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), MAX_DEPTH + 5), 0.1, 0, 0);
-}
-
-TEST_F(LitSceneTest, SurfaceFacingAwayGetsNoLight) {
-    expectColour(shade(spheres[0], Vector(0, 0, -1), Vector(0, 0, 1), 1), 0.1, 0, 0);
-    // Grazing: the light lies in the tangent plane, so the cosine is 0.
-    lights[0].position = Vector(10, 0, 1);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), 1), 0.1, 0, 0);
-}
-
-TEST_F(LitSceneTest, BlockedLightAddsNothing) {
-    spheres[2] = Sphere(Vector(0, 0, 5), 1.0, Colour(0, 1, 0), 0.1, 0.0, 10.0);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), 1), 0.1, 0, 0);
-    // A sphere beyond the light does not cast a shadow on this side of it.
-    spheres[2].centre = Vector(0, 0, 15);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), 1), 1.7, 1.6, 1.6);
-}
-
-// The mirror cosine is not clamped: with the even exponent 10, a light at
-// -0.5 from the mirror direction shines as brightly as one at +0.5.
-TEST_F(LitSceneTest, NegativeMirrorCosineStillGivesAHighlight) {
-    // The light is 60 degrees off the normal, so the diffuse cosine is 0.5.
-    lights[0].position = top + 4.0 * Vector(std::sqrt(3.0) / 2, 0, 0.5);
-    const Colour fromOutside = shade(spheres[0], top, Vector(0, 0, -1), 1);  // mirror (0, 0, 1)
-    const Colour fromInside = shade(spheres[0], top, Vector(0, 0, 1), 1);    // mirror (0, 0, -1)
-    const double cosine = normalize(lights[0].position - top).z;
-    const double expected = cosine + std::pow(cosine, 10.0) * 0.6;
-    EXPECT_EQ(fromInside.g, fromOutside.g);
-    EXPECT_DOUBLE_EQ(fromInside.g, expected);
-    EXPECT_GT(fromInside.g, cosine);
-}
-
-TEST_F(LitSceneTest, MirrorAddsTheReflectedColourWeightedByReflectivity) {
-    lights[0].colour = Colour(0.0);
-    spheres[0].reflectivity = 0.5;
-    // Straight up from the top of sphere 0 the mirror ray meets sphere 1.
-    spheres[1] = Sphere(Vector(0, 0, 5), 1.0, Colour(0, 1, 0), 0.25, 0.0, 10.0);
-    expectColour(shade(spheres[0], top, Vector(0, 0, -1), 1), 0.1, 0.125, 0);
-}
-
-TEST_F(LitSceneTest, TieGoesToTheEarlierSphere) {
+TEST_F(LitTraceTest, TieGoesToTheEarlierSphere) {
     lights[0].colour = Colour(0.0);
     spheres[1] = Sphere(Vector(0, 0, 0), 1.0, Colour(0, 1, 0), 0.1, 0.0, 10.0);
-    expectColour(trace(Vector(0, 0, 5), Vector(0, 0, -1), 1), 0.1, 0, 0);
+    EXPECT_TRUE(componentsAre(trace(Vector(0, 0, 5), DOWN, 1), 0.1, 0, 0));
     std::swap(spheres[0], spheres[1]);
-    expectColour(trace(Vector(0, 0, 5), Vector(0, 0, -1), 1), 0, 0.1, 0);
+    EXPECT_TRUE(componentsAre(trace(Vector(0, 0, 5), DOWN, 1), 0, 0.1, 0));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "image.h"
+#include "picture_figures.h"
 #include "render.h"
 #include "x_harness.h"
 
@@ -240,19 +241,12 @@ TEST_F(KolvaneWindowTest, ScreenShowsTheRenderedImageBottomRowFirst) {
     const std::optional<Picture> shown = server.grab(window);
     ASSERT_TRUE(shown);
 
-    struct Sample {
-        int x;
-        int y;  // image row: 0 is the window's bottom row
-        Rgb expected;
-    };
-    const Sample samples[] = {
-        {140, 140, {64, 64, 64}},
-        {0, 0, {0, 128, 128}},
-        {140, 279, {0, 0, 0}},
-        {1, 59, {0, 255, 255}},
-    };
-    for (const Sample& sample : samples) {
-        EXPECT_EQ(shown->at(sample.x, HEIGHT - 1 - sample.y), sample.expected)
+    // The known figures count image rows from the bottom, the screen from
+    // the top.
+    const golden::PictureFigures& known = golden::knownFigures();
+    ASSERT_EQ(known.pixels.size(), 4U);
+    for (const golden::SamplePixel& sample : known.pixels) {
+        EXPECT_EQ(shown->at(sample.x, HEIGHT - 1 - sample.y), sample.colour)
             << "image pixel (" << sample.x << ", " << sample.y << ")";
     }
     std::map<Rgb, int> counts;
@@ -261,9 +255,11 @@ TEST_F(KolvaneWindowTest, ScreenShowsTheRenderedImageBottomRowFirst) {
             ++counts[shown->at(column, row)];
         }
     }
-    EXPECT_EQ(counts[(Rgb{0, 0, 0})], 1317);
-    EXPECT_EQ(counts[(Rgb{64, 64, 64})], 10102);
-    EXPECT_EQ(counts[(Rgb{255, 255, 255})], 7878);
+    ASSERT_EQ(known.counts.size(), 3U);
+    for (const golden::ColourCount& count : known.counts) {
+        EXPECT_EQ(counts[count.colour], count.count)
+            << +count.colour[0] << "," << +count.colour[1] << "," << +count.colour[2];
+    }
 }
 
 class QuitKeyTest : public KolvaneWindowTest, public testing::WithParamInterface<Key> {};

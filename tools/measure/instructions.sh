@@ -8,9 +8,9 @@
 #   tools/measure/instructions.sh --max N       also fails when it exceeds N
 #   tools/measure/instructions.sh --annotate    also shows where they go
 #
-# The build is the program's own sources compiled as the Release build
-# compiles them (C++17, -O2 -DNDEBUG, -ffp-contract=off) plus -g, which does
-# not change the code but lets callgrind_annotate name the lines. Only the
+# The build is CMake's RelWithDebInfo of the headless libraries and the
+# digest tool: -O2 -DNDEBUG with the project's flags, plus -g, which does not
+# change the code but lets callgrind_annotate name the lines. Only the
 # render pass is counted: collection is switched on for renderImage alone,
 # not for start-up, allocation or the report the digest program prints.
 set -euo pipefail
@@ -30,14 +30,15 @@ while [ $# -gt 0 ]; do
 done
 
 dir=build/exactness/instructions-O2
-mkdir -p "$dir"
-g++ -std=c++17 -O2 -DNDEBUG -g -ffp-contract=off "${HEADLESS_INCLUDES[@]}" "${HEADLESS_SOURCES[@]}" \
-    tools/exactness/digest.cpp -o "$dir/digest"
+# RelWithDebInfo is -O2 -g -DNDEBUG, with the project's own flags.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVANE_BUILD_PROGRAM=OFF \
+    -DKOLVANE_BUILD_TESTS=OFF -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$dir" --target kolvane_digest -j "$(jobs_count)" >/dev/null
 
 out="$dir/callgrind.out"
 rm -f "$out"
 valgrind --tool=callgrind --toggle-collect='renderImage(Image&)' --callgrind-out-file="$out" \
-    "$dir/digest" >"$dir/report" 2>"$dir/valgrind.log"
+    "$dir/tests/golden/kolvane_digest" >"$dir/report" 2>"$dir/valgrind.log"
 
 count=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$dir/valgrind.log")
 if [ -z "$count" ] || [ "$count" -eq 0 ]; then

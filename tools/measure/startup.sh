@@ -25,15 +25,13 @@ runs=${1:-7}
 install_packages tools/packages/run.txt tools/packages/bench.txt
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKOLVANE_BUILD_TESTS=OFF \
     -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/bench --target kolvane -j "$(jobs_count)" >/dev/null
+cmake --build build/bench --target kolvane kolvane_digest -j "$(jobs_count)" >/dev/null
 
 dir=build/bench/measure
 mkdir -p "$dir"
 flags=(-std=c++17 -O2 -DNDEBUG -ffp-contract=off -Wall -Wextra -Wpedantic)
 g++ "${flags[@]}" tests/window/bare_glut.cpp -lglut -lGLU -lGL -o "$dir/bare_glut"
-g++ "${flags[@]}" "${HEADLESS_INCLUDES[@]}" tools/exactness/digest.cpp "${HEADLESS_SOURCES[@]}" \
-    -o "$dir/digest"
-"$dir/digest" --raw >"$dir/picture.rgb"
+build/bench/tests/golden/kolvane_digest --raw >"$dir/picture.rgb"
 g++ "${flags[@]}" "${HEADLESS_INCLUDES[@]}" tools/measure/startup_probe.cpp "${HEADLESS_SOURCES[@]}" \
     -lXdamage -lXtst -lX11 -o "$dir/startup_probe"
 
