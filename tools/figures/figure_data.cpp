@@ -25,6 +25,7 @@
 #include "image.h"
 #include "maps.h"
 #include "netpbm.h"
+#include "picture_figures.h"
 #include "render.h"
 #include "scene.h"
 #include "tables.h"
@@ -54,14 +55,16 @@ std::vector<unsigned char> renderPicture() {
     return rows;
 }
 
+// The picture must be the known one, by the table every check of it shares:
+// the figures below are only worth showing for that picture.
 void checkPicture(const std::vector<unsigned char>& rows) {
-    std::map<Rgb, long> counts;
-    for (std::size_t i = 0; i < PIXELS; ++i) {
-        ++counts[Rgb{rows[3 * i], rows[3 * i + 1], rows[3 * i + 2]}];
+    const golden::PictureFigures& known = golden::knownFigures();
+    const golden::PictureFigures measured = golden::measureFigures(rows.data());
+    if (golden::formatFigures(measured) != golden::formatFigures(known)) {
+        std::fprintf(stderr, "figures: the picture is not the known one:\n%s",
+                     golden::formatFigures(measured).c_str());
+        ++failures;
     }
-    expectCount("black (0,0,0) pixels of the picture", counts[Rgb{0, 0, 0}], 1317);
-    expectCount("grey (64,64,64) pixels of the picture", counts[Rgb{64, 64, 64}], 10102);
-    expectCount("white (255,255,255) pixels of the picture", counts[Rgb{255, 255, 255}], 7878);
 }
 
 // A ray that meets no sphere is black and has no hits; one that meets any
