@@ -119,9 +119,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVANE_APP_ID}.desktop
 install(FILES ${PROJECT_BINARY_DIR}/packaging/${KOLVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # tools/screenshot.sh makes these from a capture of the program's own window.
-foreach(size 16 22 24 32 48 64 128 256)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+# Every size it makes is installed; the package check knows which to expect.
+file(GLOB icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/kolvane-*.png)
+foreach(icon IN LISTS icons)
+  string(REGEX REPLACE ".*/kolvane-([0-9]+)[.]png$" "\\1" size "${icon}")
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME kolvane.png)
 endforeach()
 install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -21,7 +21,6 @@ cd "$KOLVANE_ROOT"
 install_packages tools/packages/run.txt tools/packages/package.txt
 
 WAIT_SECONDS=${KOLVANE_WAIT_SECONDS:-30}
-ICON_SIZES=(16 22 24 32 48 64 128 256)
 # The icons show the central three-pointed star without the picture's outer
 # ring, which at panel sizes only adds noise around it.
 ICON_CROP=240x240+20+20

@@ -40,6 +40,11 @@ install_packages() {
         apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# The sizes of the menu icons that tools/screenshot.sh makes in
+# packaging/icons/kolvane-<size>.png; cmake/Packaging.cmake installs every
+# such file, and the package and screenshot checks expect exactly these.
+ICON_SIZES=(16 22 24 32 48 64 128 256)
+
 jobs_count() {
     nproc 2>/dev/null || echo 2
 }

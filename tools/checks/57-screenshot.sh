@@ -22,7 +22,7 @@ for run in first second; do
 done
 
 files=(docs/kolvane.png)
-for size in 16 22 24 32 48 64 128 256; do
+for size in "${ICON_SIZES[@]}"; do
     files+=("packaging/icons/kolvane-$size.png")
 done
 [ "$(cd "$scratch/first" && find . -type f | sort)" = "$(printf './%s\n' "${files[@]}" | sort)" ] ||

@@ -8,7 +8,6 @@
 # the package checks after tools/setup.sh.
 
 APP_ID=org.kolvane.kolvane
-ICON_SIZES=(16 22 24 32 48 64 128 256)
 
 package_fail() {
     echo "package check: $*" >&2
