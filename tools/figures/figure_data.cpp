@@ -25,7 +25,7 @@
 #include "image.h"
 #include "maps.h"
 #include "netpbm.h"
-#include "picture_figures.h"
+#include "known_figures.h"
 #include "render.h"
 #include "scene.h"
 #include "tables.h"
@@ -58,11 +58,11 @@ std::vector<unsigned char> renderPicture() {
 // The picture must be the known one, by the table every check of it shares:
 // the figures below are only worth showing for that picture.
 void checkPicture(const std::vector<unsigned char>& rows) {
-    const golden::PictureFigures& known = golden::knownFigures();
-    const golden::PictureFigures measured = golden::measureFigures(rows.data());
-    if (golden::formatFigures(measured) != golden::formatFigures(known)) {
+    const known::PictureFigures& known = known::knownFigures();
+    const known::PictureFigures measured = known::measureFigures(rows.data());
+    if (known::formatFigures(measured) != known::formatFigures(known)) {
         std::fprintf(stderr, "figures: the picture is not the known one:\n%s",
-                     golden::formatFigures(measured).c_str());
+                     known::formatFigures(measured).c_str());
         ++failures;
     }
 }
