@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -11,6 +12,33 @@ namespace pictures {
 Raster blankRaster(int width, int height, int channels) {
     return {width, height, channels,
             std::vector<unsigned char>(static_cast<std::size_t>(width) * height * channels, 0)};
+}
+
+Raster fromBottomUpRows(int width, int height, const std::vector<unsigned char>& rows) {
+    Raster raster = blankRaster(width, height, 3);
+    const auto rowBytes = static_cast<std::size_t>(3) * width;
+    for (int row = 0; row < height; ++row) {
+        const auto from = rows.begin() + static_cast<std::ptrdiff_t>(rowBytes * (height - 1 - row));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
+                  raster.bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * row));
+    }
+    return raster;
+}
+
+Raster enlarge(const Raster& source, int factor) {
+    Raster result = blankRaster(source.width * factor, source.height * factor, source.channels);
+    const auto channels = static_cast<std::size_t>(source.channels);
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            const std::size_t from =
+                (static_cast<std::size_t>(y / factor) * source.width + x / factor) * channels;
+            std::copy_n(source.bytes.begin() + static_cast<std::ptrdiff_t>(from), channels,
+                        result.bytes.begin() +
+                            static_cast<std::ptrdiff_t>(
+                                (static_cast<std::size_t>(y) * result.width + x) * channels));
+        }
+    }
+    return result;
 }
 
 std::string modeName(int channels) {

@@ -17,6 +17,12 @@ struct Raster {
 
 Raster blankRaster(int width, int height, int channels);
 
+// An image's packed RGB rows, bottom row first, as a raster.
+Raster fromBottomUpRows(int width, int height, const std::vector<unsigned char>& rows);
+
+// Every pixel repeated as a factor x factor block, nothing smoothed.
+Raster enlarge(const Raster& source, int factor);
+
 // "RGB" or "RGBA".
 std::string modeName(int channels);
 
