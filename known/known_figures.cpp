@@ -2,8 +2,8 @@
 #include "known_figures.h"
 
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "image.h"
@@ -33,7 +33,8 @@ Rgb pixelAt(const unsigned char* packedRows, int x, int y) {
 }  // namespace
 
 const PictureFigures& knownFigures() {
-    static const PictureFigures KNOWN{PICTURE_SHA256, RAYS_SHA256,
+    static const PictureFigures KNOWN{PICTURE_SHA256,
+                                      RAYS_SHA256,
                                       {std::begin(COLOUR_COUNTS), std::end(COLOUR_COUNTS)},
                                       {std::begin(SAMPLE_PIXELS), std::end(SAMPLE_PIXELS)}};
     return KNOWN;

@@ -56,12 +56,11 @@ TEST(KnownFiguresTest, FormatIsOneFigureALine) {
                                         std::string(64, 'b'),
                                         {{{0, 0, 0}, 1317}, {{255, 1, 64}, 7}},
                                         {{279, 0, {0, 128, 128}}}};
-    EXPECT_EQ(known::formatFigures(figures),
-              "picture " + std::string(64, 'a') + "\n" +
-                  "rays " + std::string(64, 'b') + "\n" +
-                  "count 0,0,0 1317\n"
-                  "count 255,1,64 7\n"
-                  "pixel 279,0 0,128,128\n");
+    EXPECT_EQ(known::formatFigures(figures), "picture " + std::string(64, 'a') + "\n" + "rays " +
+                                                 std::string(64, 'b') + "\n" +
+                                                 "count 0,0,0 1317\n"
+                                                 "count 255,1,64 7\n"
+                                                 "pixel 279,0 0,128,128\n");
 }
 
 }  // namespace

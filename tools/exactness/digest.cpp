@@ -27,8 +27,8 @@ int print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
-    if (argc > 2 || (argc == 2 && std::strcmp(mode, "--known") != 0 &&
-                     std::strcmp(mode, "--raw") != 0)) {
+    if (argc > 2 ||
+        (argc == 2 && std::strcmp(mode, "--known") != 0 && std::strcmp(mode, "--raw") != 0)) {
         std::fprintf(stderr, "usage: %s [--known | --raw]\n", argv[0]);
         return 2;
     }

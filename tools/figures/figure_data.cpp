@@ -34,10 +34,10 @@
 #include <vector>
 
 #include "image.h"
+#include "known_figures.h"
 #include "maps.h"
 #include "netpbm.h"
 #include "raster.h"
-#include "known_figures.h"
 #include "render.h"
 #include "scene.h"
 #include "tables.h"
@@ -140,8 +140,8 @@ constexpr std::array<unsigned char, 3> GAP_COLOUR = {255, 255, 255};
 
 void paint(pictures::Raster& raster, int x, int y, const std::array<unsigned char, 3>& colour) {
     std::copy(colour.begin(), colour.end(),
-              raster.bytes.begin() +
-                  static_cast<std::ptrdiff_t>(3 * (static_cast<std::size_t>(y) * raster.width + x)));
+              raster.bytes.begin() + static_cast<std::ptrdiff_t>(
+                                         3 * (static_cast<std::size_t>(y) * raster.width + x)));
 }
 
 // Copies the source into the target with its top-left corner at (left, top).
@@ -297,8 +297,8 @@ int check(const std::filesystem::path& folder, const std::vector<FigureFile>& fi
                      "and commit docs/figures/\n");
         return 1;
     }
-    std::printf("figures: the %zu files in %s are what the tracer makes now\n",
-                expected.size(), folder.c_str());
+    std::printf("figures: the %zu files in %s are what the tracer makes now\n", expected.size(),
+                folder.c_str());
     return 0;
 }
 

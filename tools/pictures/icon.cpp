@@ -20,9 +20,8 @@ std::vector<std::vector<std::int64_t>> coverage(int from, int to) {
         const std::int64_t start = static_cast<std::int64_t>(i) * from;
         const std::int64_t end = start + from;
         for (int j = 0; j < from; ++j) {
-            const std::int64_t overlap =
-                std::min(end, static_cast<std::int64_t>(j + 1) * to) -
-                std::max(start, static_cast<std::int64_t>(j) * to);
+            const std::int64_t overlap = std::min(end, static_cast<std::int64_t>(j + 1) * to) -
+                                         std::max(start, static_cast<std::int64_t>(j) * to);
             weights[i][j] = std::max<std::int64_t>(overlap, 0);
         }
     }
@@ -59,7 +58,8 @@ Raster areaAverage(const Raster& source, int width, int height) {
                 for (int c = 0; c < channels; ++c) {
                     rows[(static_cast<std::size_t>(j) * width + x) * channels + c] +=
                         across[x][i] *
-                        source.bytes[(static_cast<std::size_t>(j) * source.width + i) * channels + c];
+                        source
+                            .bytes[(static_cast<std::size_t>(j) * source.width + i) * channels + c];
                 }
             }
         }
@@ -71,7 +71,8 @@ Raster areaAverage(const Raster& source, int width, int height) {
             for (int c = 0; c < channels; ++c) {
                 std::int64_t sum = 0;
                 for (int j = 0; j < source.height; ++j) {
-                    sum += down[y][j] * rows[(static_cast<std::size_t>(j) * width + x) * channels + c];
+                    sum +=
+                        down[y][j] * rows[(static_cast<std::size_t>(j) * width + x) * channels + c];
                 }
                 result.bytes[(static_cast<std::size_t>(y) * width + x) * channels + c] =
                     static_cast<unsigned char>((sum + total / 2) / total);
@@ -112,9 +113,8 @@ std::vector<unsigned char> roundedSquareAlpha(int size, int radius) {
 }
 
 Raster makeIcon(const Raster& window, int size) {
-    const Raster scaled =
-        areaAverage(crop(window, ICON_CROP_LEFT, ICON_CROP_TOP, ICON_CROP_SIZE, ICON_CROP_SIZE),
-                    size, size);
+    const Raster scaled = areaAverage(
+        crop(window, ICON_CROP_LEFT, ICON_CROP_TOP, ICON_CROP_SIZE, ICON_CROP_SIZE), size, size);
     const std::vector<unsigned char> alpha = roundedSquareAlpha(size, cornerRadius(size));
     Raster icon = blankRaster(size, size, 4);
     // Where nothing shows, the colour is left black, as it is in any other

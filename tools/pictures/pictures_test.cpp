@@ -55,16 +55,15 @@ const AverageCase AVERAGE_CASES[] = {
 
 TEST(AreaAverageTest, WeightsEachSourcePixelByTheShareItCovers) {
     for (const AverageCase& average : AVERAGE_CASES) {
-        const Raster result =
-            pictures::areaAverage(greyRow(average.source), average.width, 1);
+        const Raster result = pictures::areaAverage(greyRow(average.source), average.width, 1);
         EXPECT_EQ(greys(result), average.expected) << average.name;
     }
 }
 
 TEST(AreaAverageTest, AveragesDownAsWellAsAcross) {
     Raster square = pictures::blankRaster(2, 2, 4);
-    const unsigned char bytes[] = {0, 10, 20, 255, 40, 50, 60, 255,
-                                   80, 90, 100, 0, 120, 130, 140, 0};
+    const unsigned char bytes[] = {0,  10, 20,  255, 40,  50,  60,  255,
+                                   80, 90, 100, 0,   120, 130, 140, 0};
     square.bytes.assign(std::begin(bytes), std::end(bytes));
     const Raster one = pictures::areaAverage(square, 1, 1);
     EXPECT_EQ(one.channels, 4);
@@ -77,15 +76,16 @@ TEST(AreaAverageTest, AnEvenColourStaysEvenAtEveryIconSize) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const Raster scaled = pictures::areaAverage(even, size, size);
         ASSERT_EQ(scaled.bytes.size(), static_cast<std::size_t>(3 * size * size));
-        EXPECT_TRUE(std::all_of(scaled.bytes.begin(), scaled.bytes.end(),
-                                [](unsigned char byte) { return byte == 77; }))
-            << size;
+        EXPECT_TRUE(std::all_of(scaled.bytes.begin(), scaled.bytes.end(), [](unsigned char byte) {
+            return byte == 77;
+        })) << size;
     }
 }
 
 TEST(RoundedSquareTest, CornerRadiusIsThreeSixteenthsRounded) {
     EXPECT_EQ(pictures::cornerRadius(16), 3);
     EXPECT_EQ(pictures::cornerRadius(22), 4);
+    EXPECT_EQ(pictures::cornerRadius(24), 5);  // 4.5 rounds up
     EXPECT_EQ(pictures::cornerRadius(256), 48);
 }
 
@@ -166,6 +166,17 @@ TEST(MakeIconTest, ShowsTheCentralCropWithRoundedCorners) {
     const Raster same = pictures::makeIcon(window, 240);
     EXPECT_EQ(same.bytes[4 * (5 * 240 + 100) + 1], 120);
     EXPECT_EQ(same.bytes[4 * (5 * 240 + 100) + 2], 25);
+}
+
+TEST(RasterTest, BottomUpRowsComeTopFirstAndEnlargeRepeatsPixels) {
+    // Two rows of two: the bottom row (first in the image) is 1, 2.
+    const std::vector<unsigned char> rows = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    const Raster raster = pictures::fromBottomUpRows(2, 2, rows);
+    EXPECT_EQ(greys(raster), (std::vector<int>{3, 4, 1, 2}));
+    const Raster large = pictures::enlarge(raster, 2);
+    ASSERT_EQ(large.width, 4);
+    ASSERT_EQ(large.height, 4);
+    EXPECT_EQ(greys(large), (std::vector<int>{3, 3, 4, 4, 3, 3, 4, 4, 1, 1, 2, 2, 1, 1, 2, 2}));
 }
 
 TEST(RasterTest, DescribesTheFirstDifference) {

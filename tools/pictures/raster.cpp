@@ -62,7 +62,8 @@ std::string describeDifference(const Raster& expected, const Raster& actual) {
     const std::size_t pixels = static_cast<std::size_t>(expected.width) * expected.height;
     const auto channels = static_cast<std::size_t>(expected.channels);
     for (std::size_t i = 0; i < pixels; ++i) {
-        if (std::memcmp(&expected.bytes[i * channels], &actual.bytes[i * channels], channels) != 0) {
+        if (std::memcmp(&expected.bytes[i * channels], &actual.bytes[i * channels], channels) !=
+            0) {
             first = differing == 0 ? i : first;
             ++differing;
         }
@@ -78,8 +79,8 @@ std::string describeDifference(const Raster& expected, const Raster& actual) {
         return text;
     };
     out << differing << " of " << pixels << " pixels differ, the first at column "
-        << first % expected.width << " of row " << first / expected.width << " (from the top): "
-        << values(actual) << " instead of " << values(expected);
+        << first % expected.width << " of row " << first / expected.width
+        << " (from the top): " << values(actual) << " instead of " << values(expected);
     return out.str();
 }
 
