@@ -45,8 +45,6 @@
 
 namespace {
 
-using Rgb = std::array<unsigned char, 3>;
-
 constexpr std::size_t PIXELS = static_cast<std::size_t>(WIDTH) * HEIGHT;
 
 int failures = 0;
