@@ -40,20 +40,16 @@ install_packages() {
         apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# The sizes of the menu icons that tools/screenshot.sh makes in
-# packaging/icons/kolvane-<size>.png; cmake/Packaging.cmake installs every
-# such file, and the package and screenshot checks expect exactly these.
-ICON_SIZES=(16 22 24 32 48 64 128 256)
+# The sizes of the menu icons in packaging/icons/kolvane-<size>.png, smallest
+# first, read from the folder. They are listed once, in KOLVANE_ICON_SIZES of
+# tools/pictures/CMakeLists.txt; the test screenshot.committed fails when the
+# folder holds any other file, and cmake/Packaging.cmake installs them all.
+mapfile -t ICON_SIZES < <(find "$KOLVANE_ROOT/packaging/icons" -maxdepth 1 -name 'kolvane-*.png' \
+    -printf '%f\n' | sed -n 's/^kolvane-\([0-9][0-9]*\)[.]png$/\1/p' | sort -n)
 
 jobs_count() {
     nproc 2>/dev/null || echo 2
 }
-
-# The program without its GL entry point, for the headless builds that the
-# exactness, instruction-count and start-up tools compile by hand, outside
-# CMake, with compilers and flags of their own.
-HEADLESS_SOURCES=(scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp)
-HEADLESS_INCLUDES=(-Imath -Iscene -Itracer -Iapp)
 
 # stop_process PID: ends a background process and reaps it; no-op without a PID.
 stop_process() {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "image.h"
-#include "picture_figures.h"
+#include "known_figures.h"
 #include "render.h"
 
 namespace {
 
-using golden::Rgb;
+using known::Rgb;
 
 constexpr int PACKED_BYTES = 3 * WIDTH * HEIGHT;
 constexpr int ALLOCATED_BYTES = (WIDTH + 1) * 3 * HEIGHT;
@@ -61,14 +61,14 @@ TEST_F(GoldenRenderTest, EveryPixelIsWrittenAndTheSlackIsNot) {
 // arithmetic that drifts (a contracted multiply-add, a reordered sum) even
 // where the picture survives it.
 TEST_F(GoldenRenderTest, DigestsOfThePictureAndItsRays) {
-    const golden::PictureFigures& known = golden::knownFigures();
-    const golden::PictureFigures measured = golden::measureFigures(render(0).data());
+    const known::PictureFigures& known = known::knownFigures();
+    const known::PictureFigures measured = known::measureFigures(render(0).data());
     EXPECT_EQ(measured.picture, known.picture);
     EXPECT_EQ(measured.rays, known.rays);
 }
 
 TEST_F(GoldenRenderTest, PixelCounts) {
-    const golden::PictureFigures& known = golden::knownFigures();
+    const known::PictureFigures& known = known::knownFigures();
     ASSERT_EQ(known.counts.size(), 3U);
     std::map<Rgb, int> counts;
     for (int y = 0; y < HEIGHT; ++y) {
@@ -76,16 +76,16 @@ TEST_F(GoldenRenderTest, PixelCounts) {
             ++counts[pixel(x, y)];
         }
     }
-    for (const golden::ColourCount& count : known.counts) {
+    for (const known::ColourCount& count : known.counts) {
         EXPECT_EQ(counts[count.colour], count.count)
             << +count.colour[0] << "," << +count.colour[1] << "," << +count.colour[2];
     }
 }
 
 TEST_F(GoldenRenderTest, SamplePixels) {
-    const golden::PictureFigures& known = golden::knownFigures();
+    const known::PictureFigures& known = known::knownFigures();
     ASSERT_EQ(known.pixels.size(), 4U);
-    for (const golden::SamplePixel& sample : known.pixels) {
+    for (const known::SamplePixel& sample : known.pixels) {
         EXPECT_EQ(pixel(sample.x, sample.y), sample.colour) << sample.x << "," << sample.y;
     }
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "picture_figures.h"
+#include "known_figures.h"
 #include "sha256.h"
 
 namespace {
@@ -28,63 +28,39 @@ const DigestCase DIGEST_CASES[] = {
 TEST(Sha256Test, MatchesTheStandardDigests) {
     for (const DigestCase& digestCase : DIGEST_CASES) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(digestCase.message.data());
-        EXPECT_EQ(golden::sha256Hex(bytes, digestCase.message.size()), digestCase.expected)
+        EXPECT_EQ(known::sha256Hex(bytes, digestCase.message.size()), digestCase.expected)
             << digestCase.message.size() << " bytes";
     }
 }
 
-const char* const PICTURE = "2c2f17a76505baf4bf0deafc7a29642e653bedec1c2fd96f90a481bd0b3b0611";
-const char* const RAYS = "02cc249086b960333ef9679f14cbad8839fa9119ca1dcf00ffdc1fada47c740d";
-
-// The table that every check reads must hold the whole picture's figures;
-// half a table would make every comparison with it pass.
-TEST(KnownFiguresTest, TableHoldsBothDigestsThreeCountsAndFourPixels) {
-    const golden::PictureFigures& known = golden::knownFigures();
-    EXPECT_EQ(known.picture, PICTURE);
-    EXPECT_EQ(known.rays, RAYS);
-    ASSERT_EQ(known.counts.size(), 3U);
-    EXPECT_EQ(known.counts[1].colour, (golden::Rgb{64, 64, 64}));
-    EXPECT_EQ(known.counts[1].count, 10102);
-    ASSERT_EQ(known.pixels.size(), 4U);
-    EXPECT_EQ(known.pixels[3].x, 1);
-    EXPECT_EQ(known.pixels[3].y, 59);
-    EXPECT_EQ(known.pixels[3].colour, (golden::Rgb{0, 255, 255}));
+// The known figures are written once, in known_figures.h; these copies of
+// them from the README catch an edit of one figure there, and a table that
+// lost an entry, which would make every comparison with it weaker.
+TEST(KnownFiguresTest, HoldBothDigestsThreeCountsAndFourPixels) {
+    const known::PictureFigures& figures = known::knownFigures();
+    EXPECT_EQ(figures.picture, "2c2f17a76505baf4bf0deafc7a29642e653bedec1c2fd96f90a481bd0b3b0611");
+    EXPECT_EQ(figures.rays, "02cc249086b960333ef9679f14cbad8839fa9119ca1dcf00ffdc1fada47c740d");
+    ASSERT_EQ(figures.counts.size(), 3U);
+    EXPECT_EQ(figures.counts[1].colour, (known::Rgb{64, 64, 64}));
+    EXPECT_EQ(figures.counts[1].count, 10102);
+    ASSERT_EQ(figures.pixels.size(), 4U);
+    EXPECT_EQ(figures.pixels[3].x, 1);
+    EXPECT_EQ(figures.pixels[3].y, 59);
+    EXPECT_EQ(figures.pixels[3].colour, (known::Rgb{0, 255, 255}));
 }
 
-TEST(KnownFiguresTest, FormatReadsBackAsTheSameFigures) {
-    const std::string text = golden::formatFigures(golden::knownFigures());
-    std::string errors;
-    const golden::PictureFigures parsed = golden::parseFigures(text, errors);
-    EXPECT_EQ(errors, "");
-    EXPECT_EQ(golden::formatFigures(parsed), text);
-    EXPECT_EQ(text.substr(0, text.find('\n')), std::string("picture ") + PICTURE);
-}
-
-TEST(KnownFiguresTest, CommentsAndBlankLinesAreSkippedAndBadLinesReported) {
-    std::string errors;
-    const golden::PictureFigures parsed = golden::parseFigures(
-        "# a comment\n\n"
-        "count 1,2,3 4  # trailing comment\n"
-        "pixel 279,0 255,0,9\n"
-        "count 1,2,256 4\n"
-        "pixel 280,0 1,1,1\n"
-        "rays 02cc\n"
-        "colour 1,2,3\n"
-        "count 1,2,3 4 5\n",
-        errors);
-    ASSERT_EQ(parsed.counts.size(), 1U);
-    EXPECT_EQ(parsed.counts[0].colour, (golden::Rgb{1, 2, 3}));
-    EXPECT_EQ(parsed.counts[0].count, 4);
-    ASSERT_EQ(parsed.pixels.size(), 1U);
-    EXPECT_EQ(parsed.pixels[0].x, 279);
-    EXPECT_EQ(parsed.pixels[0].colour, (golden::Rgb{255, 0, 9}));
-    EXPECT_EQ(parsed.rays, "");
-    EXPECT_EQ(errors,
-              "line 5: count 1,2,256 4\n"
-              "line 6: pixel 280,0 1,1,1\n"
-              "line 7: rays 02cc\n"
-              "line 8: colour 1,2,3\n"
-              "line 9: count 1,2,3 4 5\n");
+// The digest tool prints this form and the exactness matrix reads it line by
+// line: the keys, the separators and the order are fixed.
+TEST(KnownFiguresTest, FormatIsOneFigureALine) {
+    const known::PictureFigures figures{std::string(64, 'a'),
+                                        std::string(64, 'b'),
+                                        {{{0, 0, 0}, 1317}, {{255, 1, 64}, 7}},
+                                        {{279, 0, {0, 128, 128}}}};
+    EXPECT_EQ(known::formatFigures(figures), "picture " + std::string(64, 'a') + "\n" + "rays " +
+                                                 std::string(64, 'b') + "\n" +
+                                                 "count 0,0,0 1317\n"
+                                                 "count 255,1,64 7\n"
+                                                 "pixel 279,0 0,128,128\n");
 }
 
 }  // namespace

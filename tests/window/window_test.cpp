@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "image.h"
-#include "picture_figures.h"
+#include "known_figures.h"
 #include "render.h"
 #include "x_harness.h"
 
@@ -243,9 +243,9 @@ TEST_F(KolvaneWindowTest, ScreenShowsTheRenderedImageBottomRowFirst) {
 
     // The known figures count image rows from the bottom, the screen from
     // the top.
-    const golden::PictureFigures& known = golden::knownFigures();
+    const known::PictureFigures& known = known::knownFigures();
     ASSERT_EQ(known.pixels.size(), 4U);
-    for (const golden::SamplePixel& sample : known.pixels) {
+    for (const known::SamplePixel& sample : known.pixels) {
         EXPECT_EQ(shown->at(sample.x, HEIGHT - 1 - sample.y), sample.colour)
             << "image pixel (" << sample.x << ", " << sample.y << ")";
     }
@@ -256,7 +256,7 @@ TEST_F(KolvaneWindowTest, ScreenShowsTheRenderedImageBottomRowFirst) {
         }
     }
     ASSERT_EQ(known.counts.size(), 3U);
-    for (const golden::ColourCount& count : known.counts) {
+    for (const known::ColourCount& count : known.counts) {
         EXPECT_EQ(counts[count.colour], count.count)
             << +count.colour[0] << "," << +count.colour[1] << "," << +count.colour[2];
     }

@@ -8,7 +8,9 @@ pixel and the bar chart of chain lengths.
 
 tools/figures/make.sh runs it; the PNGs come out the same byte for byte on
 every run with the same matplotlib, because every setting is fixed here and
-no file of the user's is read."""
+no file of the user's is read. Their pixels still depend on matplotlib,
+FreeType and the font's versions, so the test docs.figures checks the data
+they are drawn from and their sizes, not their pixels."""
 
 import sys
 from pathlib import Path

@@ -16,24 +16,28 @@
 # the picture costs on top of the bare window, split into drawing it and
 # rendering it.
 #
-# Kolvane is the Release build in build/bench/, the one tools/bench.sh runs.
+# Everything is built by CMake in build/ci, the ci preset's Release build
+# with tests and benchmarks: the bare window is the window tests' bare_glut,
+# the probe is the target kolvane_startup_probe.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 cd "$KOLVANE_ROOT"
 
 runs=${1:-7}
-install_packages tools/packages/run.txt tools/packages/bench.txt
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKOLVANE_BUILD_TESTS=OFF \
-    -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/bench --target kolvane kolvane_digest -j "$(jobs_count)" >/dev/null
+install_packages tools/packages/run.txt tools/packages/test.txt tools/packages/window.txt \
+    tools/packages/bench.txt
+if [ ! -f build/ci/CMakeCache.txt ]; then
+    cmake --preset ci >/dev/null
+fi
+cmake --build --preset ci --target kolvane bare_glut kolvane_startup_probe kolvane_digest \
+    -j "$(jobs_count)" >/dev/null
 
-dir=build/bench/measure
+build=build/ci
+dir=$build/measure
 mkdir -p "$dir"
-flags=(-std=c++17 -O2 -DNDEBUG -ffp-contract=off -Wall -Wextra -Wpedantic)
-g++ "${flags[@]}" tests/window/bare_glut.cpp -lglut -lGLU -lGL -o "$dir/bare_glut"
-build/bench/tests/golden/kolvane_digest --raw >"$dir/picture.rgb"
-g++ "${flags[@]}" "${HEADLESS_INCLUDES[@]}" tools/measure/startup_probe.cpp "${HEADLESS_SOURCES[@]}" \
-    -lXdamage -lXtst -lX11 -o "$dir/startup_probe"
+"$build/known/kolvane_digest" --raw >"$dir/picture.rgb"
+probe=$build/kolvane_startup_probe
+bare=$build/tests/window/bare_glut
 
 XVFB_PID=""
 trap 'stop_process "$XVFB_PID"' EXIT
@@ -47,9 +51,9 @@ median() {
 # where its first row and column can never be seen; GLUT's own -geometry
 # option puts every window wholly on the screen.
 declare -A probe_args=(
-    [bare-window]="$dir/bare_glut -geometry +0+0"
-    [drawn-window]="--picture $dir/bare_glut -geometry +0+0 $dir/picture.rgb"
-    [kolvane]="--picture build/bench/app/kolvane -geometry +0+0"
+    [bare-window]="$bare -geometry +0+0"
+    [drawn-window]="--picture $bare -geometry +0+0 $dir/picture.rgb"
+    [kolvane]="--picture $build/app/kolvane -geometry +0+0"
 )
 programs=(bare-window drawn-window kolvane)
 
@@ -57,13 +61,13 @@ programs=(bare-window drawn-window kolvane)
 # up or slows down during the measurement affects all three alike.
 for program in "${programs[@]}"; do
     # shellcheck disable=SC2086 # the arguments are a word list on purpose
-    "$dir/startup_probe" ${probe_args[$program]} >/dev/null
+    "$probe" ${probe_args[$program]} >/dev/null
     : >"$dir/$program.runs"
 done
 for _ in $(seq "$runs"); do
     for program in "${programs[@]}"; do
         # shellcheck disable=SC2086
-        "$dir/startup_probe" ${probe_args[$program]} >>"$dir/$program.runs"
+        "$probe" ${probe_args[$program]} >>"$dir/$program.runs"
     done
 done
 

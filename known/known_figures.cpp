@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "picture_figures.h"
+#include "known_figures.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "image.h"
@@ -12,7 +12,7 @@
 #include "scene.h"
 #include "sha256.h"
 
-namespace golden {
+namespace known {
 
 namespace {
 
@@ -30,86 +30,14 @@ Rgb pixelAt(const unsigned char* packedRows, int x, int y) {
     return {packedRows[offset], packedRows[offset + 1], packedRows[offset + 2]};
 }
 
-bool readRgb(const char* text, Rgb& colour) {
-    int r = -1;
-    int g = -1;
-    int b = -1;
-    char end = 0;
-    if (std::sscanf(text, "%d,%d,%d%c", &r, &g, &b, &end) != 3) {
-        return false;
-    }
-    for (int value : {r, g, b}) {
-        if (value < 0 || value > 255) {
-            return false;
-        }
-    }
-    colour = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-              static_cast<unsigned char>(b)};
-    return true;
-}
-
-bool isDigest(const std::string& word) {
-    return word.size() == 64 && word.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-bool parseLine(const std::string& line, PictureFigures& figures) {
-    std::istringstream in(line);
-    std::string key;
-    std::string first;
-    std::string second;
-    std::string extra;
-    in >> key >> first >> second;
-    if (in >> extra) {
-        return false;
-    }
-    if (key == "picture" || key == "rays") {
-        if (!second.empty() || !isDigest(first)) {
-            return false;
-        }
-        (key == "picture" ? figures.picture : figures.rays) = first;
-        return true;
-    }
-    if (key == "count") {
-        ColourCount count{};
-        char end = 0;
-        if (!readRgb(first.c_str(), count.colour) ||
-            std::sscanf(second.c_str(), "%d%c", &count.count, &end) != 1) {
-            return false;
-        }
-        figures.counts.push_back(count);
-        return true;
-    }
-    if (key == "pixel") {
-        SamplePixel pixel{};
-        char end = 0;
-        if (std::sscanf(first.c_str(), "%d,%d%c", &pixel.x, &pixel.y, &end) != 2 || pixel.x < 0 ||
-            pixel.x >= WIDTH || pixel.y < 0 || pixel.y >= HEIGHT ||
-            !readRgb(second.c_str(), pixel.colour)) {
-            return false;
-        }
-        figures.pixels.push_back(pixel);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-PictureFigures parseFigures(const std::string& text, std::string& errors) {
-    PictureFigures figures;
-    std::istringstream in(text);
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        if (line.find_first_not_of(" \t\r") == std::string::npos) {
-            continue;
-        }
-        if (!parseLine(line, figures)) {
-            errors += "line " + std::to_string(number) + ": " + line + "\n";
-        }
-    }
-    return figures;
+const PictureFigures& knownFigures() {
+    static const PictureFigures KNOWN{PICTURE_SHA256,
+                                      RAYS_SHA256,
+                                      {std::begin(COLOUR_COUNTS), std::end(COLOUR_COUNTS)},
+                                      {std::begin(SAMPLE_PIXELS), std::end(SAMPLE_PIXELS)}};
+    return KNOWN;
 }
 
 std::string raysDigest() {
@@ -166,4 +94,4 @@ std::string formatFigures(const PictureFigures& figures) {
     return out.str();
 }
 
-}  // namespace golden
+}  // namespace known

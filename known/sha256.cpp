@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace golden {
+namespace known {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string sha256Hex(const unsigned char* data, std::size_t size) {
     return hex;
 }
 
-}  // namespace golden
+}  // namespace known
