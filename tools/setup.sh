@@ -52,7 +52,7 @@ jobs_count() {
 # The program without its GL entry point, for the headless builds that the
 # exactness, instruction-count and start-up tools compile by hand, outside
 # CMake, with compilers and flags of their own.
-HEADLESS_SOURCES=(scene/scene.cpp tracer/trace.cpp tracer/shade.cpp app/image.cpp app/render.cpp)
+HEADLESS_SOURCES=(scene/scene.cpp tracer/trace.cpp app/image.cpp app/render.cpp)
 HEADLESS_INCLUDES=(-Imath -Iscene -Itracer -Iapp)
 
 # stop_process PID: ends a background process and reaps it; no-op without a PID.
