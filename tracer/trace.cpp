@@ -31,13 +31,14 @@ struct LightTerms {
 LightTerms lightTerms(const Light& light, const Sphere& sphere, const Vector& point,
                       const Vector& normal, const Vector& mirror) {
     LightTerms terms;
-    const Vector towardsLight = normalize(light.position - point);
+    const Vector toLight = light.position - point;
+    const double distanceToLight = length(toLight);
+    // normalize(toLight), without taking the same square root twice.
+    const Vector towardsLight = toLight / distanceToLight;
     const double diffuse = dot(normal, towardsLight);
     if (!(diffuse > 0)) {
         return terms;
     }
-    const Vector toLight = light.position - point;
-    const double distanceToLight = length(toLight);
     if (isShadowed(point, towardsLight, distanceToLight)) {
         return terms;
     }
