@@ -24,9 +24,10 @@ namespace {
 constexpr double MIN_AGREEMENT = 99.0;
 
 int usage() {
-    std::fputs("usage: kolvane_peers scene tachyon|povray as-it-stands|dim-light|cheapest\n"
-               "       kolvane_peers compare PICTURE.ppm\n",
-               stderr);
+    std::fputs(
+        "usage: kolvane_peers scene tachyon|povray as-it-stands|dim-light|cheapest\n"
+        "       kolvane_peers compare PICTURE.ppm\n",
+        stderr);
     return 2;
 }
 

@@ -128,8 +128,8 @@ std::string povrayScene(SceneForm form) {
     for (const Sphere& sphere : spheres) {
         out << "sphere {\n"
             << "  " << vector(sphere.centre) << ", " << number(sphere.radius) << "\n"
-            << "  pigment { rgb <" << triple(sphere.colour.r, sphere.colour.g, sphere.colour.b, ", ")
-            << "> }\n"
+            << "  pigment { rgb <"
+            << triple(sphere.colour.r, sphere.colour.g, sphere.colour.b, ", ") << "> }\n"
             << "  finish { ambient " << number(sphere.ambient) << " diffuse "
             << number(diffuseWeight(form));
         if (highlightWeight(form) > 0) {
