@@ -33,3 +33,13 @@ endfunction()
 
 cmake_host_system_information(RESULT host_cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(KOLVANE_CI_BUILD_JOBS ${host_cores} CACHE STRING "Parallel jobs of each build a check makes")
+
+# The peers (tools/peers): Tachyon and POV-Ray render each form of the scene
+# that kolvane_peers writes, and each picture must have Kolvane's colour
+# classes. Correctness only; tools/bench/peers.sh measures the times.
+if(TARGET kolvane_peers)
+  foreach(peer tachyon povray)
+    kolvane_ci_check(peers.${peer} LABELS peers
+                     COMMAND bash tools/peers/check.sh $<TARGET_FILE:kolvane_peers> ${peer})
+  endforeach()
+endif()
