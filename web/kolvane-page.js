@@ -65,9 +65,14 @@
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onExit: (status) => {
-      ended = true;
-      replaceCanvas(`Kolvane has ended (exit status ${status}). Reload the page to start it again.`);
+    // exit() ends here; the exception it unwinds the program's stack with
+    // goes on to the glue, which expects it.
+    quit: (status, unwinding) => {
+      if (!ended) {
+        ended = true;
+        replaceCanvas(`Kolvane has ended (exit status ${status}). Reload the page to start it again.`);
+      }
+      throw unwinding;
     },
     onAbort: (what) => {
       ended = true;
