@@ -7,6 +7,7 @@ given, each with the same time (SOURCE_DATE_EPOCH, else the last commit's
 time), permissions rw-r--r--, no owner and no extra fields.
 """
 import argparse
+import filecmp
 import os
 import subprocess
 import sys
@@ -45,7 +46,10 @@ def main():
             entry.compress_type = zipfile.ZIP_DEFLATED
             with open(os.path.join(args.site, name), "rb") as content:
                 archive.writestr(entry, content.read(), compresslevel=9)
-    os.replace(partial, args.output)
+    if os.path.exists(args.output) and filecmp.cmp(partial, args.output, shallow=False):
+        os.remove(partial)
+    else:
+        os.replace(partial, args.output)
 
 
 if __name__ == "__main__":
