@@ -33,3 +33,12 @@ endfunction()
 
 cmake_host_system_information(RESULT host_cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(KOLVANE_CI_BUILD_JOBS ${host_cores} CACHE STRING "Parallel jobs of each build a check makes")
+
+# Kolvane in the browser (web/, docs/web.md): the web preset's build; its
+# unit and golden tests under node and the release zip (label web); the page
+# in Chromium and Firefox (label browser), each case a test of the web build.
+kolvane_ci_preset(web)
+kolvane_ci_check(web.unit LABELS web NEEDS build.web
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^(unit|web)$" -j ${KOLVANE_CI_BUILD_JOBS})
+kolvane_ci_check(web.browser LABELS browser NEEDS build.web
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^browser$" -j ${KOLVANE_CI_BUILD_JOBS})
