@@ -156,7 +156,7 @@ function recordFrames() {
         rgb[to++] = rgba[from + 1];
         rgb[to++] = rgba[from + 2];
       }
-      const frame = { width, height, digest: null };
+      const frame = { width, height, time: performance.now(), digest: null };
       record.frames.push(frame);
       crypto.subtle.digest('SHA-256', rgb).then((digest) => {
         frame.digest = Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -169,8 +169,9 @@ function recordFrames() {
 
 // Opens the site in a new tab that records its frames, console errors,
 // uncaught exceptions and requests.
-export async function openPage(browser, origin) {
+export async function openPage(browser, origin, { cache = true } = {}) {
   const page = await browser.newPage();
+  await page.setCacheEnabled(cache);
   const log = { errors: [], requests: [] };
   page.on('console', (message) => {
     if (message.type() === 'error') {
