@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         renderImage(*image);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         std::printf("render_ms %.3f\n", took.count());
     }
     const std::size_t bytes = 3 * static_cast<std::size_t>(WIDTH) * HEIGHT;
