@@ -43,3 +43,17 @@ if(TARGET kolvane_peers)
                      COMMAND bash tools/peers/check.sh $<TARGET_FILE:kolvane_peers> ${peer})
   endforeach()
 endif()
+
+# Kolvane in the browser (web/, docs/web.md): the web preset's build; its
+# unit and golden tests under node and the release zip (label web); the page
+# in Chromium and Firefox (label browser), each case a test of the web build.
+kolvane_ci_preset(web)
+kolvane_ci_check(web.unit LABELS web NEEDS build.web
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^(unit|web)$" -j ${KOLVANE_CI_BUILD_JOBS})
+kolvane_ci_check(web.browser LABELS browser NEEDS build.web
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^browser$" -j ${KOLVANE_CI_BUILD_JOBS})
+# The benchmark's script still runs, at one run and one load: its figures
+# are measured by hand (docs/web.md), never compared. It and the browser
+# tests both run npm ci, which replaces node_modules/.
+kolvane_ci_check(web.bench LABELS bench NEEDS build.web COMMAND bash web/bench/bench.sh 1 1)
+set_tests_properties(web.browser web.bench PROPERTIES RESOURCE_LOCK node_modules)

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// What the browser tests share: the site served by Python's static server
+// on the loopback, Debian's Chromium (headless) or Firefox ESR (on its own
+// Xvfb) through puppeteer-core, and a page that records what a user could
+// not see by eye: every frame the program drew, read back in the frame that
+// drew it, its console errors and every request it made.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { once } from 'node:events';
+
+import puppeteer from 'puppeteer-core';
+
+const BROWSERS = {
+  chromium: '/usr/bin/chromium',
+  firefox: '/usr/bin/firefox-esr',
+};
+
+// The picture's known digest, from the table every golden check reads.
+export function knownPictureDigest(tablePath) {
+  const line = fs.readFileSync(tablePath, 'utf8').split('\n').find((text) => /^picture\s/.test(text));
+  const match = line && line.match(/^picture\s+([0-9a-f]{64})\b/);
+  if (!match) {
+    throw new Error(`${tablePath} has no picture digest`);
+  }
+  return match[1];
+}
+
+// Starts a child process and resolves with the first match of `pattern` in
+// what it writes, the way it says it is ready.
+async function startAndWaitFor(command, args, pattern, options = {}) {
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  let output = '';
+  const ready = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${command} did not start within 30 s:\n${output}`)), 30000);
+    const listen = (chunk) => {
+      output += chunk;
+      const match = output.match(pattern);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match);
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${command} ended with status ${code}:\n${output}`));
+    });
+  });
+  return { child, match: await ready };
+}
+
+function stop(child) {
+  if (child && child.exitCode === null && child.signalCode === null) {
+    child.kill('SIGTERM');
+  }
+}
+
+// Python's server, as tools/web/serve.sh runs it, on a free port.
+export async function serve(siteDir) {
+  const { child, match } = await startAndWaitFor(
+    'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', siteDir, '0'],
+    /Serving HTTP on \S+ port (\d+)/);
+  return { origin: `http://127.0.0.1:${match[1]}`, close: () => stop(child) };
+}
+
+// Xvfb picks a free display and writes its number once it takes clients.
+async function startXvfb() {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                      { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let number = '';
+  const timer = setTimeout(() => child.kill(), 30000);
+  child.stdio[3].on('data', (chunk) => { number += chunk; });
+  await Promise.race([once(child.stdio[3], 'data'), once(child, 'exit').then(() => {
+    throw new Error('Xvfb did not start');
+  })]);
+  clearTimeout(timer);
+  return { display: `:${number.trim()}`, close: () => stop(child) };
+}
+
+// Launches one browser, fresh profile, no network of its own. `webgl: false`
+// turns WebGL off as a user or an administrator can.
+export async function launch(name, { webgl = true } = {}) {
+  const executablePath = BROWSERS[name];
+  if (!executablePath) {
+    throw new Error(`unknown browser ${name}`);
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `kolvane-${name}-`));
+  const cleanups = [() => fs.rmSync(profile, { recursive: true, force: true })];
+  let browser;
+  if (name === 'chromium') {
+    const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                  '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
+                  // WebGL on SwiftShader, the software renderer; asked for, not
+                  // fallen back to.
+                  '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+    if (process.getuid?.() === 0) {
+      args.push('--no-sandbox');
+    }
+    if (!webgl) {
+      args.push('--disable-webgl', '--disable-3d-apis');
+    }
+    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });
+  } else {
+    // Headless Firefox has no WebGL; on an X server it has Mesa's.
+    const xvfb = await startXvfb();
+    cleanups.unshift(xvfb.close);
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath,
+      headless: false,
+      userDataDir: profile,
+      env: { ...process.env, DISPLAY: xvfb.display },
+      extraPrefsFirefox: {
+        'webgl.force-enabled': webgl,
+        'webgl.disabled': !webgl,
+        'network.captive-portal-service.enabled': false,
+        'app.update.enabled': false,
+      },
+    });
+  }
+  return {
+    browser,
+    close: async () => {
+      await browser.close().catch(() => {});
+      for (const cleanup of cleanups) {
+        cleanup();
+      }
+    },
+  };
+}
+
+// Runs in the page before its own scripts. After each draw call the
+// program's context is read back at once: the canvas is cleared after it is
+// shown (no preserveDrawingBuffer), so only the frame that drew it can. Rows
+// come bottom first, as glReadPixels gives them, with the alpha dropped:
+// the packed rows the golden digest is of. Key events are kept to see
+// afterwards whether the program took them (GLUT cancels the keys it hands
+// to the program).
+function recordFrames() {
+  window.kolvaneTest = { frames: [], keys: [] };
+  const record = window.kolvaneTest;
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      const result = draw.apply(this, args);
+      const width = this.drawingBufferWidth;
+      const height = this.drawingBufferHeight;
+      const rgba = new Uint8Array(width * height * 4);
+      this.readPixels(0, 0, width, height, this.RGBA, this.UNSIGNED_BYTE, rgba);
+      const rgb = new Uint8Array(width * height * 3);
+      for (let from = 0, to = 0; from < rgba.length; from += 4) {
+        rgb[to++] = rgba[from];
+        rgb[to++] = rgba[from + 1];
+        rgb[to++] = rgba[from + 2];
+      }
+      const frame = { width, height, time: performance.now(), digest: null };
+      record.frames.push(frame);
+      crypto.subtle.digest('SHA-256', rgb).then((digest) => {
+        frame.digest = Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+      });
+      return result;
+    };
+  }
+  window.addEventListener('keydown', (event) => record.keys.push(event), true);
+}
+
+// Opens the site in a new tab that records its frames, console errors,
+// uncaught exceptions and requests.
+export async function openPage(browser, origin, { cache = true } = {}) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(cache);
+  const log = { errors: [], requests: [] };
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      log.errors.push(`console: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => log.errors.push(`uncaught: ${error.message ?? error}`));
+  page.on('request', (request) => log.requests.push(request.url()));
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(recordFrames);
+  await page.goto(`${origin}/`, { waitUntil: 'load' });
+  return { page, log };
+}
+
+// Waits until the page has drawn more than `count` frames whose digests are
+// known, and returns the newest.
+export async function waitForFrame(page, count = 0) {
+  await page.waitForFunction(
+    (after) => window.kolvaneTest.frames.length > after && window.kolvaneTest.frames.every((frame) => frame.digest),
+    { timeout: 20000, polling: 50 }, count);
+  return page.evaluate(() => ({ count: window.kolvaneTest.frames.length, ...window.kolvaneTest.frames.at(-1) }));
+}
+
+export function pageText(page) {
+  return page.evaluate(() => document.body.innerText);
+}
