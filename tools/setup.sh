@@ -12,8 +12,15 @@ KOLVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 install_packages() {
     local wanted missing=()
     wanted=$(sed -e 's/#.*//' "$@" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+    # A name that an installed package provides counts as installed:
+    # NodeSource's nodejs, for one, carries its own npm and conflicts with
+    # Debian's npm package.
+    local provided
+    provided=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+        sed -n 's/^ii  *//p' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort -u)
     for package in $wanted; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
+            ! grep -qxF "$package" <<<"$provided"; then
             missing+=("$package")
         fi
     done

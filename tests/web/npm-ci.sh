@@ -5,7 +5,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/setup.sh"
 cd "$KOLVANE_ROOT"
-if ! command -v npm >/dev/null; then
-    install_packages tools/packages/web/npm.txt
-fi
+install_packages tools/packages/web-test.txt
 npm ci --no-audit --no-fund --prefer-offline --loglevel=error
