@@ -45,8 +45,14 @@ install_packages() {
 # such file, and the package and screenshot checks expect exactly these.
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 
+# jobs_count: how many jobs a build or test run of a script starts: all cores,
+# or KOLVANE_JOBS, which the CTest checks set to what CTest reserved for them.
 jobs_count() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${KOLVANE_JOBS:-}" ]; then
+        echo "$KOLVANE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # The program without its GL entry point, for the headless builds that the
