@@ -12,9 +12,16 @@ enable_testing()
 # set-up of the fixture of the same name: a test that needs that build lists
 # build.<preset> in NEEDS, and ctest then builds it first, also when a label
 # filter leaves the build itself out.
+#
+# Extra words after the name are configure arguments, for a check that wants
+# that preset stricter than a developer's (-DKOLVANE_WARNINGS_AS_ERRORS=ON).
+# Each build runs KOLVANE_CI_BUILD_JOBS compilers; CTest counts it as one of
+# its jobs, since configuring and linking use one core.
 function(kolvane_ci_preset preset)
+  list(JOIN ARGN "$<SEMICOLON>" configure_args)
   add_test(NAME build.${preset}
            COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
+                   "-DARGS=${configure_args}"
                    -P ${PROJECT_SOURCE_DIR}/cmake/ci/build-preset.cmake
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(build.${preset} PROPERTIES FIXTURES_SETUP build.${preset} LABELS build)
@@ -31,8 +38,156 @@ function(kolvane_ci_check name)
   endif()
 endfunction()
 
-cmake_host_system_information(RESULT host_cores QUERY NUMBER_OF_LOGICAL_CORES)
-set(KOLVANE_CI_BUILD_JOBS ${host_cores} CACHE STRING "Parallel jobs of each build a check makes")
+# Modest, because CTest runs many builds and checks at once.
+set(KOLVANE_CI_BUILD_JOBS 2 CACHE STRING "Parallel jobs of each build a check makes")
+
+# ---------------------------------------------------------------------------
+# The checks: exactness matrix, lint, sanitizers, memcheck, instruction budget,
+# packages and Windows (docs/testing.md describes each).
+
+# How many jobs a check's own ctest or build starts; it reserves as many of
+# CTest's (PROCESSORS), so that `ctest -j N` keeps to about N processes.
+set(KOLVANE_CI_TEST_JOBS 2 CACHE STRING "Parallel jobs of each ctest or script a check runs")
+# The render pass of the -O2 build (the instructions preset) may execute at
+# most this many instructions, counted by callgrind.
+set(KOLVANE_INSTRUCTION_BUDGET 318000000)
+
+# kolvane_ci_jobs(<test>...): the tests run KOLVANE_CI_TEST_JOBS jobs each.
+function(kolvane_ci_jobs)
+  set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KOLVANE_CI_TEST_JOBS}
+                       ENVIRONMENT "KOLVANE_JOBS=${KOLVANE_CI_TEST_JOBS};CMAKE_BUILD_PARALLEL_LEVEL=${KOLVANE_CI_TEST_JOBS};CTEST_PARALLEL_LEVEL=${KOLVANE_CI_TEST_JOBS}")
+endfunction()
+
+# -- Exactness: every row of the matrix is a configure, build and test preset
+# of cmake/presets/exactness.json, whose "vendor" entry says what to expect:
+# "exact" rows must give the known figures and pass their unit tests;
+# "control" rows (KOLVANE_EXACT_FP=OFF) must give other rays, and where
+# "unitTests" is "fail" their selected tests must all fail. Each row is the
+# fixture build.<preset> and the tests exactness.<row>.unit and .digest.
+set(exactness_presets ${PROJECT_SOURCE_DIR}/cmake/presets/exactness.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${exactness_presets})
+file(READ ${exactness_presets} exactness_json)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host_architecture
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+file(READ /proc/cpuinfo cpuinfo)
+# Under qemu a render takes seconds (half a minute on armel): these rows'
+# tests start first.
+set(slow_exactness_rows armel mips64el mipsel ppc64el s390x)
+
+string(JSON preset_count LENGTH "${exactness_json}" configurePresets)
+math(EXPR last "${preset_count} - 1")
+foreach(index RANGE ${last})
+  string(JSON preset GET "${exactness_json}" configurePresets ${index} name)
+  string(JSON kolvane ERROR_VARIABLE no_vendor GET "${exactness_json}" configurePresets ${index} vendor kolvane)
+  if(no_vendor)
+    continue() # a hidden base
+  endif()
+  string(JSON expect GET "${kolvane}" expect)
+  string(JSON row GET "${kolvane}" row)
+  string(JSON unit_tests ERROR_VARIABLE none GET "${kolvane}" unitTests)
+  string(JSON architecture ERROR_VARIABLE none GET "${kolvane}" architecture)
+  string(JSON cpu ERROR_VARIABLE none GET "${kolvane}" cpu)
+  # The native rows are this machine's builds of its own architecture.
+  if(architecture AND architecture STREQUAL host_architecture)
+    continue()
+  endif()
+  # Contracting needs a CPU with fused multiply-add.
+  if(cpu AND NOT cpuinfo MATCHES "[ \t]${cpu}[ \t\n]")
+    continue()
+  endif()
+  string(REGEX REPLACE "^exactness-" "exactness." name ${preset})
+  kolvane_ci_preset(${preset})
+  set_tests_properties(build.${preset} PROPERTIES LABELS "build;exactness")
+  if(unit_tests STREQUAL "fail")
+    kolvane_ci_check(${name}.unit LABELS exactness NEEDS build.${preset}
+                     COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D JOBS=${KOLVANE_CI_TEST_JOBS}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/ci/expect-failures.cmake)
+    kolvane_ci_jobs(${name}.unit)
+  elseif(NOT unit_tests STREQUAL "none")
+    kolvane_ci_check(${name}.unit LABELS exactness NEEDS build.${preset}
+                     COMMAND ${CMAKE_CTEST_COMMAND} --preset ${preset} -j ${KOLVANE_CI_TEST_JOBS})
+    kolvane_ci_jobs(${name}.unit)
+    if(architecture IN_LIST slow_exactness_rows)
+      set_tests_properties(${name}.unit PROPERTIES COST 1000)
+    endif()
+  endif()
+  kolvane_ci_check(${name}.digest LABELS exactness NEEDS build.${preset}
+                   COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_SOURCE_DIR}/build/${preset}
+                           -D KNOWN=$<TARGET_FILE:kolvane_digest> -D EXPECT=${expect} "-DROW=${row}"
+                           -P ${PROJECT_SOURCE_DIR}/cmake/ci/compare-digest.cmake)
+  if(architecture IN_LIST slow_exactness_rows)
+    set_tests_properties(${name}.digest PROPERTIES COST 500)
+  endif()
+endforeach()
+# The release row is this build: Release, the release preset's flags, whose
+# unit tests are among this build's own.
+kolvane_ci_check(exactness.release.digest LABELS exactness
+                 COMMAND ${CMAKE_COMMAND} -D BUILD=${CMAKE_BINARY_DIR} -D KNOWN=$<TARGET_FILE:kolvane_digest>
+                         -D EXPECT=exact "-DROW=amd64 | g++ | -O3 (Release, the release and ci presets)"
+                         -P ${PROJECT_SOURCE_DIR}/cmake/ci/compare-digest.cmake)
+
+# -- Lint: the lint preset compiles every target with clang-tidy
+# (CMAKE_CXX_CLANG_TIDY, .clang-tidy's WarningsAsErrors), so a finding fails
+# its build; every C++ file must be in its compile commands, and every file
+# must be formatted as .clang-format says.
+kolvane_ci_check(lint.clang-tidy LABELS lint
+                 COMMAND ${CMAKE_COMMAND} -D PRESET=lint -D JOBS=${KOLVANE_CI_BUILD_JOBS}
+                         -P ${PROJECT_SOURCE_DIR}/cmake/ci/build-preset.cmake)
+set_tests_properties(lint.clang-tidy PROPERTIES FIXTURES_SETUP build.lint COST 800)
+kolvane_ci_check(lint.outside-cmake LABELS lint NEEDS build.lint
+                 COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_SOURCE_DIR}/build/lint
+                         -P ${PROJECT_SOURCE_DIR}/cmake/ci/lint-coverage.cmake)
+kolvane_ci_check(lint.clang-format LABELS lint
+                 COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/ci/clang-format.cmake)
+
+# -- Sanitizers: the unit and golden tests of the asan preset; its test
+# preset sets ASAN_OPTIONS and UBSAN_OPTIONS.
+kolvane_ci_preset(asan)
+kolvane_ci_check(sanitize.unit LABELS sanitize NEEDS build.asan
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset asan -j ${KOLVANE_CI_TEST_JOBS})
+kolvane_ci_jobs(sanitize.unit)
+
+# -- Memcheck on this build (Release with tests): the golden render and one
+# windowed run, each with its own Xvfb (`ctest --preset memcheck`).
+kolvane_ci_check(memcheck.golden LABELS memcheck COMMAND bash tools/memcheck.sh golden ${CMAKE_BINARY_DIR})
+kolvane_ci_check(memcheck.window LABELS memcheck COMMAND bash tools/memcheck.sh window ${CMAKE_BINARY_DIR})
+set_tests_properties(memcheck.golden memcheck.window PROPERTIES COST 300)
+
+# -- The instruction budget of one render pass at -O2.
+kolvane_ci_preset(instructions)
+kolvane_ci_check(instructions.budget LABELS instructions NEEDS build.instructions
+                 COMMAND bash tools/measure/instructions.sh --built --max ${KOLVANE_INSTRUCTION_BUDGET})
+
+# -- The Debian packages: the package workflow after its build (unit tests,
+# cpack), lintian and the rest of tools/package/inspect.sh, and a second
+# build from a clone that must give the same bytes; the arm64 package's
+# program also under qemu in this build's window tests.
+kolvane_ci_preset(package -DKOLVANE_WARNINGS_AS_ERRORS=ON)
+kolvane_ci_check(package.deb LABELS package NEEDS build.package COMMAND bash tools/package/check.sh)
+kolvane_ci_preset(package-arm64 -DKOLVANE_WARNINGS_AS_ERRORS=ON)
+kolvane_ci_check(package.arm64 LABELS package NEEDS build.package-arm64
+                 COMMAND bash tools/package/check-arm64.sh)
+kolvane_ci_jobs(package.deb package.arm64)
+set_property(TEST package.arm64 APPEND PROPERTY ENVIRONMENT KOLVANE_HOST_BUILD=${CMAKE_BINARY_DIR})
+set_tests_properties(package.deb PROPERTIES COST 900)
+
+# -- Windows: both builds' unit and golden tests under Wine, the exe and the
+# zip, and the exe in this build's window tests. Wine's sessions end once all
+# of them are done (the fixture wine's clean-up).
+kolvane_ci_preset(windows)
+kolvane_ci_preset(windows-debug)
+kolvane_ci_check(windows.unit LABELS windows NEEDS build.windows wine
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset windows -j ${KOLVANE_CI_TEST_JOBS})
+kolvane_ci_check(windows-debug.unit LABELS windows NEEDS build.windows-debug wine
+                 COMMAND ${CMAKE_CTEST_COMMAND} --preset windows-debug -j ${KOLVANE_CI_TEST_JOBS})
+kolvane_ci_check(windows.exe LABELS windows NEEDS build.windows wine COMMAND bash tools/windows/check.sh exe)
+set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip)
+kolvane_ci_check(windows.window LABELS windows NEEDS windows.zip wine
+                 COMMAND bash tools/windows/check.sh window ${CMAKE_BINARY_DIR})
+kolvane_ci_jobs(windows.unit windows-debug.unit windows.window)
+kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh --stop)
+set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
 
 # The peers (tools/peers): Tachyon and POV-Ray render each form of the scene
 # that kolvane_peers writes, and each picture must have Kolvane's colour

@@ -54,8 +54,14 @@ install_packages() {
 mapfile -t ICON_SIZES < <(find "$KOLVANE_ROOT/packaging/icons" -maxdepth 1 -name 'kolvane-*.png' \
     -printf '%f\n' | sed -n 's/^kolvane-\([0-9][0-9]*\)[.]png$/\1/p' | sort -n)
 
+# jobs_count: how many jobs a build or test run of a script starts: all cores,
+# or KOLVANE_JOBS, which the CTest checks set to what CTest reserved for them.
 jobs_count() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${KOLVANE_JOBS:-}" ]; then
+        echo "$KOLVANE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # stop_process PID: ends a background process and reaps it; no-op without a PID.

@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds everything with warnings as errors and runs
-# every test: the extra checks in tools/checks/ first, then the CTest suite
-# (unit, golden render and real-window tests), whose summary closes the run.
+# Installs what is missing, then builds and runs every test: the ci workflow
+# (cmake --workflow --preset ci) configures and builds build/ci with warnings
+# as errors and runs its CTest suite, which holds every check as a test (unit,
+# golden, window, exactness, lint, sanitize, memcheck, instructions, package,
+# windows; docs/testing.md). CTest's summary closes the run and names any
+# failing test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$KOLVANE_ROOT"
 
 install_packages tools/packages/*.txt
 
-cmake --preset release -DKOLVANE_BUILD_TESTS=ON -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build --preset release -j "$(jobs_count)"
-
-for check in tools/checks/*.sh; do
-    [ -e "$check" ] || continue
-    echo "== $check"
-    bash "$check"
-done
-
-echo "== ctest"
-ctest --preset release -j "$(jobs_count)"
+CMAKE_BUILD_PARALLEL_LEVEL=$(jobs_count)
+CTEST_PARALLEL_LEVEL=$(jobs_count)
+export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+cmake --workflow --preset ci

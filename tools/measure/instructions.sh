@@ -7,10 +7,15 @@
 #   tools/measure/instructions.sh               prints the count
 #   tools/measure/instructions.sh --max N       also fails when it exceeds N
 #   tools/measure/instructions.sh --annotate    also shows where they go
+#   tools/measure/instructions.sh --built ...   counts the instructions
+#       preset's build as it is, without building it first (the test
+#       instructions.budget, whose fixture builds it)
 #
-# The build is CMake's RelWithDebInfo of the headless libraries and the
-# digest tool: -O2 -DNDEBUG with the project's flags, plus -g, which does not
-# change the code but lets callgrind_annotate name the lines. Only the
+# The build is the instructions preset (build/instructions): CMake's
+# RelWithDebInfo of the headless libraries and the digest tool, -O2 -DNDEBUG
+# with the project's flags, plus -g, which does not change the code but lets
+# callgrind_annotate name the lines. The budget the test holds it to is
+# KOLVANE_INSTRUCTION_BUDGET in cmake/ci.cmake. Only the
 # render pass is counted: collection is switched on for renderImage alone,
 # not for start-up, allocation or the report the digest program prints.
 set -euo pipefail
@@ -21,24 +26,27 @@ install_packages tools/packages/run.txt tools/packages/bench.txt
 
 max=""
 annotate=false
+build=true
 while [ $# -gt 0 ]; do
     case "$1" in
         --max) max=$2; shift 2 ;;
         --annotate) annotate=true; shift ;;
-        *) echo "usage: $0 [--max N] [--annotate]" >&2; exit 2 ;;
+        --built) build=false; shift ;;
+        *) echo "usage: $0 [--max N] [--annotate] [--built]" >&2; exit 2 ;;
     esac
 done
 
-dir=build/exactness/instructions-O2
-# RelWithDebInfo is -O2 -g -DNDEBUG, with the project's own flags.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVANE_BUILD_PROGRAM=OFF \
-    -DKOLVANE_BUILD_TESTS=OFF -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$dir" --target kolvane_digest -j "$(jobs_count)" >/dev/null
+dir=build/instructions
+if $build; then
+    cmake --preset instructions >/dev/null
+    cmake --build --preset instructions -j "$(jobs_count)" >/dev/null
+fi
+[ -x "$dir/known/kolvane_digest" ] || { echo "no $dir/known/kolvane_digest" >&2; exit 1; }
 
 out="$dir/callgrind.out"
 rm -f "$out"
 valgrind --tool=callgrind --toggle-collect='renderImage(Image&)' --callgrind-out-file="$out" \
-    "$dir/tests/golden/kolvane_digest" >"$dir/report" 2>"$dir/valgrind.log"
+    "$dir/known/kolvane_digest" >"$dir/report" 2>"$dir/valgrind.log"
 
 count=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$dir/valgrind.log")
 if [ -z "$count" ] || [ "$count" -eq 0 ]; then

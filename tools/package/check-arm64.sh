@@ -29,10 +29,14 @@ check_hardening_flags build/package-arm64
 deb=build/package-arm64/kolvane_${version}_arm64.deb
 inspect_package "$deb" arm64
 
-# The window tests are this machine's own (build/release, which the test
-# command configures); they compare the screen with this machine's render.
-cmake --preset release >/dev/null
-cmake --build --preset release --target window_test -j "$(jobs_count)" >/dev/null
+# The window tests are this machine's own: those of the build in
+# KOLVANE_HOST_BUILD (the ci build, when CTest runs this), or else of
+# build/release; they compare the screen with this machine's render.
+host_build=${KOLVANE_HOST_BUILD:-build/release}
+if [ -z "${KOLVANE_HOST_BUILD:-}" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target window_test -j "$(jobs_count)" >/dev/null
+fi
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
@@ -43,6 +47,6 @@ tests+=':KolvaneWindowTest.ScreenShowsTheRenderedImageBottomRowFirst'
 tests+=':Keys/QuitKeyTest.*:Options/GlutOptionTest.*:Displays/NoDisplayTest.*'
 echo "$ KOLVANE_TEST_PROGRAM='qemu-aarch64 usr/bin/kolvane' window_test --gtest_filter=$tests"
 KOLVANE_TEST_PROGRAM="qemu-aarch64 $root/usr/bin/kolvane" \
-    build/release/tests/window/window_test --gtest_filter="$tests" --gtest_brief=1 ||
+    "$host_build/tests/window/window_test" --gtest_filter="$tests" --gtest_brief=1 ||
     package_fail "the packaged arm64 program fails the window tests under qemu-aarch64"
 echo "package check: the arm64 program shows the exact picture under qemu-aarch64"

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Proves the Windows build (the windows preset, cross-built with MinGW-w64,
+# in build/windows) under Wine; the tests windows.exe and windows.window run
+# it, after the builds of the windows and windows-debug presets, whose unit
+# and golden tests under Wine are the tests windows.unit and
+# windows-debug.unit.
+#
+#   tools/windows/check.sh exe      makes the zip (cpack --preset windows) and
+#       checks that the exe imports only DLLs that come with Windows and
+#       carries its icon and version, and that the zip holds exactly the exe,
+#       the licenses and the README;
+#   tools/windows/check.sh window [HOST_BUILD]   runs the exe from the zip in
+#       a real window: the window tests of the Linux build HOST_BUILD (the ci
+#       build; build/release by default), started under Wine on their own
+#       Xvfb servers.
+#
+# Wine's sessions are ended by tools/windows/wine.sh --stop (the test
+# windows.stop-wine, once every Windows test is done).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
+cd "$KOLVANE_ROOT"
+
+fail() {
+    echo "windows check: $*" >&2
+    exit 1
+}
+
+mode=${1:-}
+export KOLVANE_WINE_STATE="$KOLVANE_ROOT/build/windows/wine"
+exe=build/windows/app/kolvane.exe
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/windows/CMakeCache.txt)
+[ -n "$version" ] || fail "no project version in build/windows/CMakeCache.txt; build the windows preset first"
+zip="build/windows/kolvane-$version-windows-x86_64.zip"
+folder="kolvane-$version-windows-x86_64"
+unpacked=build/windows/unpacked
+
+case $mode in
+    exe) ;;
+    window)
+        host_build=${2:-build/release}
+        ;;
+    *)
+        echo "usage: $0 exe | window [HOST_BUILD]" >&2
+        exit 2
+        ;;
+esac
+
+if [ "$mode" = exe ]; then
+    rm -f "$zip"
+    cpack --preset windows >build/windows/cpack.log 2>&1 ||
+        { cat build/windows/cpack.log; fail "cpack --preset windows failed"; }
+
+    # Only DLLs that every 64-bit Windows has; MinGW's runtime DLLs
+    # (libstdc++-6, libgcc_s_seh-1, libwinpthread-1) and freeglut.dll must not be
+    # among them.
+    system_dlls="ADVAPI32.dll GDI32.dll GLU32.dll KERNEL32.dll msvcrt.dll OPENGL32.dll USER32.dll WINMM.dll"
+    imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | sort | tr '\n' ' ')
+    echo "kolvane.exe imports: $imports"
+    [ -n "$imports" ] || fail "no imports read from $exe"
+    for dll in $imports; do
+        [[ " $system_dlls " == *" $dll "* ]] || fail "kolvane.exe imports $dll, which Windows does not have"
+    done
+
+    # The icon in the sizes Windows shows, and the project's version.
+    resources=$(mktemp -d)
+    wrestool -x -t14 -o "$resources/kolvane.ico" "$exe" || fail "kolvane.exe has no icon"
+    sizes=$(icotool -l "$resources/kolvane.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' | sort -n | tr '\n' ' ')
+    [ "$sizes" = "16x16 24x24 32x32 48x48 64x64 256x256 " ] || fail "the icon's sizes are '$sizes'"
+    version_info=$(wrestool -x --raw -t16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' || true)
+    for field in "FileVersion$version" "ProductVersion$version" "OriginalFilenamekolvane.exe"; do
+        [[ "$version_info" == *"$field"* ]] || fail "the version information lacks $field"
+    done
+    rm -rf "$resources"
+    echo "kolvane.exe: icon $sizes, version $version"
+
+    [ -f "$zip" ] || fail "cpack made no $zip"
+    contents=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+    expected="$folder/LICENSE.txt $folder/README.txt $folder/freeglut-COPYING.txt $folder/kolvane.exe "
+    [ "$contents" = "$expected" ] || fail "$zip holds '$contents', expected '$expected'"
+    rm -rf "$unpacked"
+    unzip -q "$zip" -d "$unpacked"
+    cmp -s LICENSE "$unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt in the zip is not LICENSE"
+    echo "$zip: $(stat -c %s "$zip") bytes, kolvane.exe $(stat -c %s "$unpacked/$folder/kolvane.exe") bytes"
+    exit 0
+fi
+
+# The window tests are Linux programs, of the host's build.
+if [ "$host_build" = build/release ]; then
+    if [ ! -f build/release/CMakeCache.txt ]; then
+        cmake --preset release -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+    fi
+    cmake --build --preset release --target window_test >/dev/null
+fi
+[ -f "$unpacked/$folder/kolvane.exe" ] || fail "no $unpacked/$folder/kolvane.exe: run $0 exe first"
+
+program="$KOLVANE_ROOT/$unpacked/$folder/kolvane.exe"
+export KOLVANE_TEST_PROGRAM="$KOLVANE_ROOT/tools/windows/wine.sh --fresh $program"
+# freeglut for Windows reads DISPLAY like its X11 version and hands it to
+# CreateDC as a device name. Under Wine DISPLAY is set (for Wine's own X11
+# driver), so every windowed run prints this, with Windows' line ends and
+# the program's path as Wine gives it (the root folder is drive Z:). On
+# Windows DISPLAY is not set and freeglut says nothing.
+windows_path="Z:${program//\//\\}"
+export KOLVANE_TEST_ALLOWED_STDERR="freeglut ($windows_path): fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect"$'\r\n'"This is quite likely caused by a bad '-display' parameter"$'\r\n'
+# Left out, because they test the X11 side of Linux's freeglut or Wine
+# itself rather than the program:
+#  - OpensOneTopLevelWindow...: Wine keeps windows of its own on the root,
+#    and picks the window's visual itself;
+#  - SurvivesABurst...: it measures the resident memory of the process it
+#    started, here the Wine wrapper, and Wine merges the Expose events;
+#  - UnmapAndMap: the picture comes back, but Wine no longer passes key
+#    presses to a window that another client unmapped and mapped again;
+#  - GlutOptionTest: on Windows -geometry places the window's frame, not its
+#    inside, and -display means nothing.
+excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.'
+started=$(date +%s)
+# The window tests' own folder, so that this run's records stay apart from
+# those of a ctest that runs this script.
+ctest --test-dir "$host_build/tests/window" -L window -E "$excluded" --no-tests=error \
+    --output-on-failure -j "$(jobs_count)" ||
+    fail "the window tests failed for kolvane.exe under Wine"
+echo "window tests under Wine: $(($(date +%s) - started)) s"
