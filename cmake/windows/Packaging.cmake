@@ -3,6 +3,14 @@
 # kolvane.exe, LICENSE.txt, README.txt and freeglut's license. The program needs nothing else: its
 # C and C++ runtimes and freeglut are linked in, and the DLLs it imports come
 # with Windows.
+include(${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
+kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+
+# MinGW's linker writes the time of the link into the exe's header, which
+# would make every build's exe, and so the zip, different.
+target_link_options(kolvane PRIVATE -Wl,--no-insert-timestamp)
+
 install(TARGETS kolvane RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # With Windows line ends, for Notepad.
@@ -36,10 +44,24 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 # freeglut linked in.
 install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freeglut-COPYING.txt)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME kolvane)
-set(CPACK_PACKAGE_VENDOR "Kolvane developers")
-set(CPACK_PACKAGE_FILE_NAME kolvane-${PROJECT_VERSION}-windows-x86_64)
+# CPack's own ZIP generator stores each file's time stamp and the owner's
+# uid and gid, so two builds never give the same bytes. cpack installs into a
+# staging folder and cmake/windows/Zip.cmake makes the zip from it: entries in
+# a fixed order, dated midnight UTC of the release's date (or
+# SOURCE_DATE_EPOCH), with neither owner nor Unix time stamps.
+find_program(KOLVANE_ZIP zip)
+if(NOT KOLVANE_ZIP)
+  message(FATAL_ERROR "The Windows zip needs Info-ZIP's zip: install the packages of tools/packages/windows.txt")
+endif()
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/Zip.cmake)
+set(CPACK_KOLVANE_CHANGELOG_MODULE ${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
+set(CPACK_KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_KOLVANE_ZIP ${KOLVANE_ZIP})
+set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
+set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
 
 include(CPack)
