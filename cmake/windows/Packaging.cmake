@@ -63,5 +63,12 @@ set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
 set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
+# Read by cpack before it installs: strip writes SOURCE_DATE_EPOCH into the
+# exe's header as the time it was made, and Zip.cmake dates the entries by it.
+set(KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(KOLVANE_DEBIAN_HOST_ARCH "")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 
 include(CPack)
