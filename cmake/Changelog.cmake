@@ -21,14 +21,16 @@ function(kolvane_changelog_releases file out)
 endfunction()
 
 # kolvane_changelog_check_version(FILE VERSION): fails unless FILE's newest
-# release is VERSION, so that a release cannot go out without its entry.
+# release is VERSION, so that a release cannot go out without its entry or
+# under another entry's date.
 function(kolvane_changelog_check_version file version)
   kolvane_changelog_releases("${file}" releases)
   list(GET releases 0 newest)
   string(REGEX REPLACE "[|].*$" "" newest_version "${newest}")
   if(NOT newest_version STREQUAL version)
-    message(FATAL_ERROR "${file}'s newest release is ${newest_version}, not ${version}: "
-                        "add its '## ${version} - <YYYY-MM-DD>' entry")
+    # The leading space keeps CMake from wrapping the line.
+    message(FATAL_ERROR " ${file}'s newest release is ${newest_version}, but packaging/facts.cmake's "
+                        "KOLVANE_VERSION is ${version}: give the release its '## ${version} - <YYYY-MM-DD>' entry")
   endif()
 endfunction()
 

@@ -19,11 +19,13 @@ if(maintainer STREQUAL "")
   set(maintainer "${KOLVANE_DEFAULT_MAINTAINER}")
   set(maintainer_origin "packaging/facts.cmake")
 endif()
+# Configure fails at once, not cpack at the end. The leading space keeps
+# CMake from wrapping the message: it is one line that says what to set.
 if(maintainer STREQUAL "")
-  message(FATAL_ERROR "No maintainer for the Debian package: set KOLVANE_DEFAULT_MAINTAINER in "
+  message(FATAL_ERROR " No maintainer for the Debian package: set KOLVANE_DEFAULT_MAINTAINER in "
                       "packaging/facts.cmake, or configure with -DKOLVANE_MAINTAINER='Name <address>'")
 elseif(NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+[.][^<>@ ]+>$")
-  message(FATAL_ERROR "The package's maintainer (${maintainer_origin}) must be 'Name <address>', "
+  message(FATAL_ERROR " The package's maintainer (${maintainer_origin}) must be 'Name <address>', "
                       "not '${maintainer}'")
 endif()
 message(STATUS "Maintainer of the Debian package: ${maintainer} (${maintainer_origin})")

@@ -40,7 +40,7 @@ function(kolvane_dist_platform preset)
     string(MAKE_C_IDENTIFIER "KOLVANE_DIST_${program}" variable)
     find_program(${variable} ${program})
     if(NOT ${variable})
-      message(FATAL_ERROR "The dist preset's ${preset} build needs ${program}: install the packages of ${arg_PACKAGES}")
+      message(FATAL_ERROR " The dist preset's ${preset} build needs ${program}: install the packages of ${arg_PACKAGES}")
     endif()
   endforeach()
   # Commas, since a custom command's arguments are themselves a list.

@@ -29,7 +29,7 @@ if(KOLVANE_TAR)
   execute_process(COMMAND ${KOLVANE_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
 endif()
 if(NOT tar_version MATCHES "GNU tar" OR NOT KOLVANE_GZIP)
-  message(FATAL_ERROR "The source tarball needs GNU tar and gzip: install Debian's tar and gzip")
+  message(FATAL_ERROR " The source tarball needs GNU tar and gzip: install Debian's tar and gzip")
 endif()
 
 # The walk, one folder at a time, so that build/ and node_modules/ are never

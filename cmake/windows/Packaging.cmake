@@ -51,7 +51,7 @@ install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freegl
 # SOURCE_DATE_EPOCH), with neither owner nor Unix time stamps.
 find_program(KOLVANE_ZIP zip)
 if(NOT KOLVANE_ZIP)
-  message(FATAL_ERROR "The Windows zip needs Info-ZIP's zip: install the packages of tools/packages/windows.txt")
+  message(FATAL_ERROR " The Windows zip needs Info-ZIP's zip: install the packages of tools/packages/windows.txt")
 endif()
 set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
