@@ -33,3 +33,14 @@ endfunction()
 
 cmake_host_system_information(RESULT host_cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(KOLVANE_CI_BUILD_JOBS ${host_cores} CACHE STRING "Parallel jobs of each build a check makes")
+
+# The release (cmake/dist): built from the source tarball, unpacked outside
+# any git repository with DEBFULLNAME, DEBEMAIL and SOURCE_DATE_EPOCH unset,
+# the Debian package and the tarball are the checkout's, byte for byte. It
+# builds the checkout's package in build/package, as the package check does,
+# so the two never run at once.
+kolvane_ci_check(
+  dist.tarball LABELS package dist
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}
+          -D JOBS=${KOLVANE_CI_BUILD_JOBS} -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckTarball.cmake)
+set_tests_properties(dist.tarball PROPERTIES RESOURCE_LOCK build/package)

@@ -71,8 +71,28 @@ run(checkout-package ${SOURCE_DIR} ${someone_else} --unset=SOURCE_DATE_EPOCH
     COMMAND ${CMAKE_COMMAND} --workflow --preset package)
 
 # The tarball, unpacked and built where nothing of the checkout is.
+# Every entry is the release's: owned by 0:0, 0644 or 0755, dated midnight
+# UTC of CHANGELOG.md's newest release.
+include(${CMAKE_CURRENT_LIST_DIR}/../Changelog.cmake)
+kolvane_changelog_releases(${SOURCE_DIR}/CHANGELOG.md releases)
+list(GET releases 0 newest)
+string(REGEX REPLACE "^.*[|]" "" date "${newest}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 tar --list --verbose --numeric-owner --full-time
+                        --file=${work}/checkout/${NAME}.tar.gz
+                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" listing "${listing}")
+foreach(line IN LISTS listing)
+  if(NOT line MATCHES "^-(rw-r--r--|rwxr-xr-x) 0/0 +[0-9]+ ${date} 00:00:00 ${NAME}/.+$")
+    message(FATAL_ERROR "The tarball's entry is not 0:0, 0644 or 0755, dated ${date}: ${line}")
+  endif()
+endforeach()
+
+# Unpacked with the time of unpacking as every file's time, as by a tool
+# that does not keep the tarball's, so that the tree's times differ from the
+# checkout's.
 file(MAKE_DIRECTORY ${work}/unpacked)
-run(unpack ${work}/unpacked COMMAND ${CMAKE_COMMAND} -E tar xzf ${work}/checkout/${NAME}.tar.gz)
+run(unpack ${work}/unpacked COMMAND ${CMAKE_COMMAND} -E tar xzf ${work}/checkout/${NAME}.tar.gz --touch)
 set(tree ${work}/unpacked/${NAME})
 file(GLOB top RELATIVE ${work}/unpacked ${work}/unpacked/*)
 if(NOT top STREQUAL NAME)
