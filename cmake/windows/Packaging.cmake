@@ -44,31 +44,13 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 # freeglut linked in.
 install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freeglut-COPYING.txt)
 
-# CPack's own ZIP generator stores each file's time stamp and the owner's
-# uid and gid, so two builds never give the same bytes. cpack installs into a
-# staging folder and cmake/windows/Zip.cmake makes the zip from it: entries in
-# a fixed order, dated midnight UTC of the release's date (or
-# SOURCE_DATE_EPOCH), with neither owner nor Unix time stamps.
-find_program(KOLVANE_ZIP zip)
-if(NOT KOLVANE_ZIP)
-  message(FATAL_ERROR " The Windows zip needs Info-ZIP's zip: install the packages of tools/packages/windows.txt")
-endif()
-set(CPACK_GENERATOR External)
-set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/Zip.cmake)
-set(CPACK_KOLVANE_CHANGELOG_MODULE ${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
-set(CPACK_KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(CPACK_KOLVANE_ZIP ${KOLVANE_ZIP})
 set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
 set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
-# Read by cpack before it installs: strip writes SOURCE_DATE_EPOCH into the
-# exe's header as the time it was made, and Zip.cmake dates the entries by it.
-set(KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(KOLVANE_DEBIAN_HOST_ARCH "")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
-               ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+# The same bytes from every build: cpack's External generator with
+# cmake/dist/Zip.cmake (the windows package preset names that generator).
+set(KOLVANE_ZIP_PACKAGES tools/packages/windows.txt)
+include(${PROJECT_SOURCE_DIR}/cmake/dist/ReproducibleZip.cmake)
 
 include(CPack)

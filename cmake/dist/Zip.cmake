@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# cpack's External generator runs this once it has installed the Windows
-# build into its staging folder, CPACK_TEMPORARY_DIRECTORY. It makes
+# cpack's External generator runs this (cmake/dist/ReproducibleZip.cmake) once
+# it has installed a platform's download, such as the Windows build,
+# into its staging folder, CPACK_TEMPORARY_DIRECTORY. It makes
 # <CPACK_PACKAGE_FILE_NAME>.zip, one folder of that name, the same bytes from
 # every build of one source tree:
 #  - the entries in byte order of their names, and no entries for folders;
