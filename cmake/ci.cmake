@@ -44,3 +44,10 @@ kolvane_ci_check(
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}
           -D JOBS=${KOLVANE_CI_BUILD_JOBS} -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckTarball.cmake)
 set_tests_properties(dist.tarball PROPERTIES RESOURCE_LOCK build/package)
+# Two packings of one Windows build, two seconds apart and in two time zones,
+# give the same zip. It builds build/windows, as the Windows check does.
+kolvane_ci_check(
+  dist.windows-zip LABELS windows dist
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
+          -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckZip.cmake)
+set_tests_properties(dist.windows-zip PROPERTIES RESOURCE_LOCK build/windows)
