@@ -20,9 +20,24 @@ function(kolvane_changelog_releases file out)
   set(${out} "${releases}" PARENT_SCOPE)
 endfunction()
 
-# kolvane_rfc2822_date(DATE OUT): "2026-12-22" as "Tue, 22 Dec 2026 00:00:00 +0000",
-# the form a Debian changelog's trailer line takes.
-function(kolvane_rfc2822_date date out)
+# kolvane_changelog_check_version(FILE VERSION): fails unless FILE's newest
+# release is VERSION, so that a release cannot go out without its entry or
+# under another entry's date.
+function(kolvane_changelog_check_version file version)
+  kolvane_changelog_releases("${file}" releases)
+  list(GET releases 0 newest)
+  string(REGEX REPLACE "[|].*$" "" newest_version "${newest}")
+  if(NOT newest_version STREQUAL version)
+    # The leading space keeps CMake from wrapping the line.
+    message(FATAL_ERROR " ${file}'s newest release is ${newest_version}, but packaging/facts.cmake's "
+                        "KOLVANE_VERSION is ${version}: give the release its '## ${version} - <YYYY-MM-DD>' entry")
+  endif()
+endfunction()
+
+# kolvane_days_since_1970(DATE OUT): the days from 1970-01-01 to DATE, a
+# YYYY-MM-DD date, by Howard Hinnant's days_from_civil, with March as the
+# first month so that leap days fall at the end of the year.
+function(kolvane_days_since_1970 date out)
   if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "'${date}' is not a YYYY-MM-DD date")
   endif()
@@ -32,9 +47,9 @@ function(kolvane_rfc2822_date date out)
   # Leading zeros would make math() read the numbers as octal.
   string(REGEX REPLACE "^0" "" month "${month_text}")
   string(REGEX REPLACE "^0" "" day "${day_text}")
-  set(calendar_year ${year})
-  # Days since 1970-01-01 by Howard Hinnant's days_from_civil, with March as
-  # the first month so that leap days fall at the end of the year.
+  if(month LESS 1 OR month GREATER 12 OR day LESS 1 OR day GREATER 31)
+    message(FATAL_ERROR "'${date}' is not a date")
+  endif()
   if(month LESS_EQUAL 2)
     math(EXPR year "${year} - 1")
     math(EXPR shifted "${month} + 9")
@@ -47,6 +62,18 @@ function(kolvane_rfc2822_date date out)
   math(EXPR day_of_era
        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  set(${out} ${days} PARENT_SCOPE)
+endfunction()
+
+# kolvane_rfc2822_date(DATE OUT): "2026-12-22" as "Tue, 22 Dec 2026 00:00:00 +0000",
+# the form a Debian changelog's trailer line takes.
+function(kolvane_rfc2822_date date out)
+  kolvane_days_since_1970("${date}" days)
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" ignored "${date}")
+  set(year ${CMAKE_MATCH_1})
+  set(month_text ${CMAKE_MATCH_2})
+  set(day_text ${CMAKE_MATCH_3})
+  string(REGEX REPLACE "^0" "" month "${month_text}")
   # 1970-01-01 was a Thursday.
   math(EXPR weekday "(${days} + 4) % 7")
   set(weekdays Sun Mon Tue Wed Thu Fri Sat)
@@ -54,6 +81,27 @@ function(kolvane_rfc2822_date date out)
   list(GET weekdays ${weekday} weekday_name)
   math(EXPR month_index "${month} - 1")
   list(GET months ${month_index} month_name)
-  set(${out} "${weekday_name}, ${day_text} ${month_name} ${calendar_year} 00:00:00 +0000"
+  set(${out} "${weekday_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000"
       PARENT_SCOPE)
+endfunction()
+
+# kolvane_release_epoch(FILE OUT): the time stamp of every file in the
+# release's artefacts, in seconds since 1970: SOURCE_DATE_EPOCH when the
+# environment sets it (the reproducible-builds convention, which a packager
+# uses to date a build of their own), else midnight UTC of the date of FILE's
+# newest release, as Debian takes it from debian/changelog.
+function(kolvane_release_epoch file out)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "SOURCE_DATE_EPOCH is '$ENV{SOURCE_DATE_EPOCH}', not a number of seconds")
+    endif()
+    set(${out} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
+    return()
+  endif()
+  kolvane_changelog_releases("${file}" releases)
+  list(GET releases 0 newest)
+  string(REGEX REPLACE "^.*[|]" "" date "${newest}")
+  kolvane_days_since_1970("${date}" days)
+  math(EXPR epoch "${days} * 86400")
+  set(${out} ${epoch} PARENT_SCOPE)
 endfunction()

@@ -5,51 +5,35 @@
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
 
-# The reverse-DNS name that software centres know the program by; the desktop
-# entry and the metadata are named after it.
-set(KOLVANE_APP_ID org.kolvane.kolvane)
-set(KOLVANE_LONG_DESCRIPTION
-    "Kolvane renders four touching mirror spheres, red, green, blue and white,
-into a 280 x 280 window. Rays bounce between the mirrors up to 50 times, and
-every hit adds a quarter of the sphere's colour, so the gaps between the
-spheres fill with nested, interleaved colour regions. Escape or Q quits.")
-
-# The maintainer named in the package and its changelog. A packager sets it,
-# or DEBFULLNAME and DEBEMAIL as for Debian's own tools; otherwise it is the
-# author of the commit the package is built from, who answers for that state.
+# The maintainer named in the package and signing its changelog: the
+# project's own, from packaging/facts.cmake, unless a packager names
+# themselves. DEBFULLNAME and DEBEMAIL are not read: Debian's tools take them
+# for new changelog entries, not for the package being built (which takes
+# its maintainer from the source), and a package must not change with the
+# environment of whoever happens to build it.
 set(KOLVANE_MAINTAINER "" CACHE STRING
-    "Maintainer of the Debian package, as 'Name <address>' (default: DEBFULLNAME <DEBEMAIL>, else the last commit's author)")
+    "Maintainer of the Debian package, as 'Name <address>' (default: packaging/facts.cmake's)")
 set(maintainer "${KOLVANE_MAINTAINER}")
-if(maintainer STREQUAL "" AND DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
-  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-endif()
-find_package(Git QUIET)
-if(maintainer STREQUAL "" AND Git_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 "--format=%an <%ae>"
-                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE git_status ERROR_QUIET)
-  if(NOT git_status EQUAL 0)
-    set(maintainer "")
-  endif()
-endif()
+set(maintainer_origin "-DKOLVANE_MAINTAINER")
 if(maintainer STREQUAL "")
-  # Enough for `cmake --install`; cpack refuses to make a package without one.
-  message(WARNING "No maintainer for the Debian package: set -DKOLVANE_MAINTAINER='Name <address>', "
-                  "or DEBFULLNAME and DEBEMAIL, or build from a git checkout")
-  set(changelog_maintainer "The Kolvane developers")
-elseif(NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+[.][^<>@ ]+>$")
-  message(FATAL_ERROR "The package's maintainer must be 'Name <address>', not '${maintainer}'")
-else()
-  set(changelog_maintainer "${maintainer}")
+  set(maintainer "${KOLVANE_DEFAULT_MAINTAINER}")
+  set(maintainer_origin "packaging/facts.cmake")
 endif()
+# Configure fails at once, not cpack at the end. The leading space keeps
+# CMake from wrapping the message: it is one line that says what to set.
+if(maintainer STREQUAL "")
+  message(FATAL_ERROR " No maintainer for the Debian package: set KOLVANE_DEFAULT_MAINTAINER in "
+                      "packaging/facts.cmake, or configure with -DKOLVANE_MAINTAINER='Name <address>'")
+elseif(NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+[.][^<>@ ]+>$")
+  message(FATAL_ERROR " The package's maintainer (${maintainer_origin}) must be 'Name <address>', "
+                      "not '${maintainer}'")
+endif()
+message(STATUS "Maintainer of the Debian package: ${maintainer} (${maintainer_origin})")
 
 # The releases come from CHANGELOG.md; its newest must be the project's version.
 kolvane_changelog_releases(${PROJECT_SOURCE_DIR}/CHANGELOG.md releases)
-list(GET releases 0 newest)
-if(NOT newest MATCHES "^${PROJECT_VERSION}[|]")
-  message(FATAL_ERROR "CHANGELOG.md's newest release is '${newest}', not ${PROJECT_VERSION}")
-endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
 set(KOLVANE_METAINFO_RELEASES "")
 foreach(release IN LISTS releases)
   string(REPLACE "|" ";" fields "${release}")
@@ -87,7 +71,7 @@ set(manual ${PROJECT_BINARY_DIR}/packaging/man/kolvane.1)
 add_custom_command(
   OUTPUT ${changelog}.gz
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${changelog}
-          -DPACKAGE=kolvane "-DMAINTAINER=${changelog_maintainer}"
+          -DPACKAGE=${KOLVANE_PACKAGE_NAME} "-DMAINTAINER=${maintainer}"
           -P ${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake
   COMMAND gzip -9nf ${changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake
@@ -130,26 +114,25 @@ install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package's version is the project's, from project(VERSION ...).
-set(CPACK_PACKAGE_NAME kolvane)
-set(CPACK_PACKAGE_VENDOR "The Kolvane developers")
+# The package's version is the project's, from packaging/facts.cmake.
+set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${maintainer}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION "${KOLVANE_LONG_DESCRIPTION}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY kolvane)
+set(CPACK_PACKAGE_DESCRIPTION "${KOLVANE_DESCRIPTION}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${KOLVANE_PACKAGE_NAME})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SECTION ${KOLVANE_DEBIAN_SECTION})
+set(CPACK_DEBIAN_PACKAGE_PRIORITY ${KOLVANE_DEBIAN_PRIORITY})
 # dpkg-shlibdeps reads the libraries the binary links and names the packages
 # that provide them (freeglut, libGL, libGLU and the C++ runtime). The package
 # preset sets OpenGL_GL_PREFERENCE=LEGACY so that the binary links libGL
 # itself (libgl1) rather than GLVND's split libOpenGL and libGLX.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without a GL driver libGL cannot open a visual on an ordinary X server.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libgl1-mesa-dri)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${KOLVANE_DEBIAN_RECOMMENDS})
 # kolvane_<version>_<arch>.deb, with the architecture as dpkg names it.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(KOLVANE_DEBIAN_HOST_ARCH "")
@@ -164,8 +147,9 @@ if(CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KOLVANE_DEBIAN_HOST_ARCH})
 endif()
 # Read by cpack when it packs: the time stamps and the target architecture.
-set(KOLVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(KOLVANE_GIT_EXECUTABLE "${GIT_EXECUTABLE}")
+# The release's date is read when cpack runs, so that a SOURCE_DATE_EPOCH
+# set then wins.
+set(KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
                ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)

@@ -169,7 +169,7 @@ kolvane_ci_check(package.arm64 LABELS package NEEDS build.package-arm64
                  COMMAND bash tools/package/check-arm64.sh)
 kolvane_ci_jobs(package.deb package.arm64)
 set_property(TEST package.arm64 APPEND PROPERTY ENVIRONMENT KOLVANE_HOST_BUILD=${CMAKE_BINARY_DIR})
-set_tests_properties(package.deb PROPERTIES COST 900)
+set_tests_properties(package.deb PROPERTIES COST 900 RESOURCE_LOCK build/package)
 
 # -- Windows: both builds' unit and golden tests under Wine, the exe and the
 # zip, and the exe in this build's window tests. Wine's sessions end once all
@@ -181,10 +181,12 @@ kolvane_ci_check(windows.unit LABELS windows NEEDS build.windows wine
 kolvane_ci_check(windows-debug.unit LABELS windows NEEDS build.windows-debug wine
                  COMMAND ${CMAKE_CTEST_COMMAND} --preset windows-debug -j ${KOLVANE_CI_TEST_JOBS})
 kolvane_ci_check(windows.exe LABELS windows NEEDS build.windows wine COMMAND bash tools/windows/check.sh exe)
-set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip)
+set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.window LABELS windows NEEDS windows.zip wine
                  COMMAND bash tools/windows/check.sh window ${CMAKE_BINARY_DIR})
 kolvane_ci_jobs(windows.unit windows-debug.unit windows.window)
+# dist.windows-zip repacks build/windows.
+set_tests_properties(windows.unit windows.window PROPERTIES RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh --stop)
 set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
@@ -212,3 +214,21 @@ kolvane_ci_check(web.browser LABELS browser NEEDS build.web
 # tests both run npm ci, which replaces node_modules/.
 kolvane_ci_check(web.bench LABELS bench NEEDS build.web COMMAND bash web/bench/bench.sh 1 1)
 set_tests_properties(web.browser web.bench PROPERTIES RESOURCE_LOCK node_modules)
+
+# The release (cmake/dist): built from the source tarball, unpacked outside
+# any git repository with DEBFULLNAME, DEBEMAIL and SOURCE_DATE_EPOCH unset,
+# the Debian package and the tarball are the checkout's, byte for byte. It
+# builds the checkout's package in build/package, as the package check does,
+# so the two never run at once.
+kolvane_ci_check(
+  dist.tarball LABELS package dist
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}
+          -D JOBS=${KOLVANE_CI_BUILD_JOBS} -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckTarball.cmake)
+set_tests_properties(dist.tarball PROPERTIES RESOURCE_LOCK build/package FIXTURES_REQUIRED build.package)
+# Two packings of one Windows build, two seconds apart and in two time zones,
+# give the same zip. It builds build/windows, as the Windows check does.
+kolvane_ci_check(
+  dist.windows-zip LABELS windows dist
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
+          -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckZip.cmake)
+set_tests_properties(dist.windows-zip PROPERTIES RESOURCE_LOCK build/windows FIXTURES_REQUIRED build.windows)

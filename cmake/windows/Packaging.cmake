@@ -3,6 +3,14 @@
 # kolvane.exe, LICENSE.txt, README.txt and freeglut's license. The program needs nothing else: its
 # C and C++ runtimes and freeglut are linked in, and the DLLs it imports come
 # with Windows.
+include(${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
+kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+
+# MinGW's linker writes the time of the link into the exe's header, which
+# would make every build's exe, and so the zip, different.
+target_link_options(kolvane PRIVATE -Wl,--no-insert-timestamp)
+
 install(TARGETS kolvane RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # With Windows line ends, for Notepad.
@@ -36,10 +44,13 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 # freeglut linked in.
 install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freeglut-COPYING.txt)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME kolvane)
-set(CPACK_PACKAGE_VENDOR "Kolvane developers")
-set(CPACK_PACKAGE_FILE_NAME kolvane-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
+set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
+# The same bytes from every build: cpack's External generator with
+# cmake/dist/Zip.cmake (the windows package preset names that generator).
+set(KOLVANE_ZIP_PACKAGES tools/packages/windows.txt)
+include(${PROJECT_SOURCE_DIR}/cmake/dist/ReproducibleZip.cmake)
 
 include(CPack)

@@ -54,6 +54,13 @@ inspect_package() {
     [ "$(field Version)" = "$version" ] || package_fail "Version is '$(field Version)', not $version"
     [ "$(field Architecture)" = "$arch" ] ||
         package_fail "Architecture is '$(field Architecture)', not $arch"
+    # The project's maintainer, from packaging/facts.cmake: not the builder's
+    # DEBFULLNAME and DEBEMAIL, nor a commit's author.
+    local maintainer
+    maintainer=$(sed -n 's/^set(KOLVANE_DEFAULT_MAINTAINER "\(.*\)")$/\1/p' "$KOLVANE_ROOT/packaging/facts.cmake")
+    [ -n "$maintainer" ] || package_fail "packaging/facts.cmake names no KOLVANE_DEFAULT_MAINTAINER"
+    [ "$(field Maintainer)" = "$maintainer" ] ||
+        package_fail "Maintainer is '$(field Maintainer)', not packaging/facts.cmake's '$maintainer'"
 
     # Every package name in Depends, alternatives and version bounds stripped.
     local depends wanted pattern library

@@ -1,0 +1,56 @@
+# SPDX-License-Identifier: MIT
+# The Windows zip is the same bytes from two packings of one build, two
+# seconds apart (strip writes the time into the exe's header unless it is
+# given SOURCE_DATE_EPOCH, and the staged files are dated by when cpack
+# installs them), the second in another time zone (zip's DOS time stamps are
+# local time):
+#
+#   cmake -D SOURCE_DIR=<checkout> [-D JOBS=<n>] -P cmake/dist/CheckZip.cmake
+#
+# It configures and builds the windows preset in build/windows, as the
+# Windows check does, and packs it twice with `cpack --preset windows`.
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckZip.cmake needs -DSOURCE_DIR=...")
+endif()
+if(NOT JOBS)
+  set(JOBS 2)
+endif()
+set(build ${SOURCE_DIR}/build/windows)
+set(environment ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+                --unset=SOURCE_DATE_EPOCH)
+execute_process(COMMAND ${environment} ${CMAKE_COMMAND} --preset windows
+                WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${environment} ${CMAKE_COMMAND} --build --preset windows -j ${JOBS}
+                WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${build}/CMakeCache.txt version REGEX "^CMAKE_PROJECT_VERSION:STATIC=")
+string(REGEX REPLACE "^[^=]*=" "" version "${version}")
+file(GLOB zips ${build}/*-${version}-windows-x86_64.zip)
+file(REMOVE ${zips})
+
+set(digests "")
+set(kept ${build}/zip-check)
+file(REMOVE_RECURSE ${kept})
+# A POSIX zone five hours west, which needs no time zone database.
+foreach(zone TZ=UTC0 TZ=EST5)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 2)
+  execute_process(COMMAND ${environment} ${zone} cpack --preset windows
+                  WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB zip ${build}/*-${version}-windows-x86_64.zip)
+  list(LENGTH zip count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack --preset windows made '${zip}', not one zip")
+  endif()
+  file(SHA256 ${zip} digest)
+  message(STATUS "${digest}  ${zip}, packed with ${zone}")
+  list(APPEND digests ${digest})
+  list(LENGTH digests packed)
+  file(MAKE_DIRECTORY ${kept})
+  file(COPY_FILE ${zip} ${kept}/${packed}.zip)
+endforeach()
+list(GET digests 0 first)
+list(GET digests 1 second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "Two packings of one Windows build differ: compare ${kept}/1.zip and 2.zip "
+                      "with diffoscope or zipinfo -v")
+endif()
+message(STATUS "Two packings of the Windows build give the same zip")
