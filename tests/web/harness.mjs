@@ -138,7 +138,7 @@ export async function launch(name, { webgl = true } = {}) {
 // program's context is read back at once: the canvas is cleared after it is
 // shown (no preserveDrawingBuffer), so only the frame that drew it can. Rows
 // come bottom first, as glReadPixels gives them, with the alpha dropped:
-// the packed rows the golden digest is of. Key events are kept to see
+// the packed rows the known picture digest is of. Key events are kept to see
 // afterwards whether the program took them (GLUT cancels the keys it hands
 // to the program).
 function recordFrames() {
