@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // node tests/web/browser.mjs --browser chromium|firefox --case <case>
-//                            --site <site folder> --known <known_picture.txt>
+//                            --site <site folder> --known <known-figures.txt>
 //
 // One case of the browser tests against the web build's site, in a fresh
 // browser; ctest runs each case of each browser as a test of its own. Every

@@ -17,12 +17,14 @@ const BROWSERS = {
   firefox: '/usr/bin/firefox-esr',
 };
 
-// The picture's known digest, from the table every golden check reads.
-export function knownPictureDigest(tablePath) {
-  const line = fs.readFileSync(tablePath, 'utf8').split('\n').find((text) => /^picture\s/.test(text));
+// The picture's known digest, from the known figures as the digest tool
+// prints them (kolvane_digest --known; the web build writes them to
+// known-figures.txt in its folder).
+export function knownPictureDigest(figuresPath) {
+  const line = fs.readFileSync(figuresPath, 'utf8').split('\n').find((text) => /^picture\s/.test(text));
   const match = line && line.match(/^picture\s+([0-9a-f]{64})\b/);
   if (!match) {
-    throw new Error(`${tablePath} has no picture digest`);
+    throw new Error(`${figuresPath} has no picture digest`);
   }
   return match[1];
 }
@@ -136,7 +138,7 @@ export async function launch(name, { webgl = true } = {}) {
 // program's context is read back at once: the canvas is cleared after it is
 // shown (no preserveDrawingBuffer), so only the frame that drew it can. Rows
 // come bottom first, as glReadPixels gives them, with the alpha dropped:
-// the packed rows the golden digest is of. Key events are kept to see
+// the packed rows the known picture digest is of. Key events are kept to see
 // afterwards whether the program took them (GLUT cancels the keys it hands
 // to the program).
 function recordFrames() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // node web/bench/bench.mjs --build <web build> --native <native render_time>
-//                          [--runs 11] [--loads 11] [--known <known_picture.txt>]
+//                          [--runs 11] [--loads 11] [--known <known-figures.txt>]
 //
 // The web build's figures, measured in one run, with the date and the
 // machine: the gzipped size of what the page loads, the render pass in
@@ -23,12 +23,13 @@ const { values } = parseArgs({
     native: { type: 'string' },
     runs: { type: 'string', default: '11' },
     loads: { type: 'string', default: '11' },
-    known: { type: 'string', default: 'tests/golden/known_picture.txt' },
+    known: { type: 'string' },
   },
 });
 const runs = Number(values.runs);
 const loads = Number(values.loads);
-const known = knownPictureDigest(values.known);
+// The web build's known figures, which it writes beside its site.
+const known = knownPictureDigest(values.known ?? path.join(values.build, 'known-figures.txt'));
 const site = path.join(values.build, 'site');
 
 const median = (numbers) => {

@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
         std::printf("render_ms %.3f\n", took.count());
     }
     const std::size_t bytes = 3 * static_cast<std::size_t>(WIDTH) * HEIGHT;
-    std::printf("picture %s\n", golden::sha256Hex(image->pixels, bytes).c_str());
+    std::printf("picture %s\n", known::sha256Hex(image->pixels, bytes).c_str());
     return 0;
 }
