@@ -164,16 +164,15 @@ inspect_package() {
     grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$KOLVANE_ROOT/LICENSE")" \
         "$root/usr/share/doc/kolvane/copyright" || package_fail "the copyright file lacks LICENSE's notice"
 
-    # Icons of their size with transparent corners and an opaque middle.
-    local icon alpha
+    # The committed icons, each of its size; their pixels (the rounded,
+    # transparent corners among them) are the screenshot test's to check.
+    local icon
     for size in "${ICON_SIZES[@]}"; do
         icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kolvane.png
         file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
             package_fail "the ${size}x$size icon is not a $size x $size PNG: $(file -b "$icon")"
-        alpha=$(/usr/bin/convert-im6.q16 "$icon" -alpha on -format \
-            '%[fx:p{0,0}.a] %[fx:p{w-1,0}.a] %[fx:p{0,h-1}.a] %[fx:p{w-1,h-1}.a] %[fx:p{w/2,h/2}.a]' info:)
-        [ "$alpha" = "0 0 0 0 1" ] ||
-            package_fail "the ${size}x$size icon's corners and middle have alpha $alpha, not 0 0 0 0 1"
+        cmp -s "$icon" "$KOLVANE_ROOT/packaging/icons/kolvane-$size.png" ||
+            package_fail "the ${size}x$size icon is not packaging/icons/kolvane-$size.png"
     done
 
     rm -rf "$root"
