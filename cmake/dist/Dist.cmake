@@ -69,6 +69,9 @@ kolvane_dist_platform(
 kolvane_dist_platform(
   windows ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64.zip
   NEEDS x86_64-w64-mingw32-g++-posix wine zip dpkg-source PACKAGES tools/packages/windows.txt)
+kolvane_dist_platform(web ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-web.zip
+                      NEEDS emcmake node terser chromium firefox-esr
+                      PACKAGES "tools/packages/web.txt and web-test.txt")
 
 string(REPLACE ";" "," dist_files "${dist_files}")
 add_custom_target(

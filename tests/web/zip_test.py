@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The release zip: one folder with exactly the site's files, byte for byte,
-each with the source date and rw-r--r--; packed again, the same bytes."""
+each dated the release day and rw-r--r--; packed again, the same bytes."""
 import argparse
 import filecmp
 import os
@@ -19,15 +19,12 @@ def main():
     parser.add_argument("--zip", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--make-zip", required=True)
-    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--epoch", required=True, type=int)
     args = parser.parse_args()
     failures = []
     folder = os.path.basename(args.zip)[: -len(".zip")]
-    epoch = os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
-        ["git", "-C", args.source_dir, "log", "-1", "--format=%ct"],
-        check=True, capture_output=True, text=True).stdout.strip()
     # Zip times count seconds in twos.
-    stamp = time.gmtime(int(epoch) // 2 * 2)[:6]
+    stamp = time.gmtime(args.epoch // 2 * 2)[:6]
 
     with zipfile.ZipFile(args.zip) as archive:
         names = archive.namelist()
@@ -48,7 +45,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         again = os.path.join(scratch, os.path.basename(args.zip))
         subprocess.run([sys.executable, args.make_zip, "--output", again, "--folder", folder,
-                        "--source-dir", args.source_dir, "--site", args.site, *EXPECTED], check=True)
+                        "--epoch", str(args.epoch), "--site", args.site, *EXPECTED], check=True)
         if not filecmp.cmp(again, args.zip, shallow=False):
             failures.append("packing the same files again gave other bytes")
 
