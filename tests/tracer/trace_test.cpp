@@ -188,8 +188,8 @@ TEST_F(LitSceneTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
             ++telling;
         }
         const Colour colour = shade(spheres[0], TOP, DOWN, 1);
-        EXPECT_EQ(colour.r, inOrder) << "light at " << lightPosition.x << ", " << lightPosition.y
-                                     << ", " << lightPosition.z;
+        EXPECT_EQ(colour.r, inOrder)
+            << "light at " << lightPosition.x << ", " << lightPosition.y << ", " << lightPosition.z;
         EXPECT_EQ(colour.g, diffuse + highlight);
     }
     ASSERT_GE(telling, 1) << "no light position tells the orders of the sum apart";
