@@ -5,4 +5,4 @@
 # must cost nothing over a plain rendering of the same arithmetic, which needs
 # about 315 million. Callgrind counts instructions, so the figure is repeatable.
 set -euo pipefail
-exec bash "$(dirname "${BASH_SOURCE[0]}")/../measure/instructions.sh" --max 318000000
+exec bash "$(dirname "${BASH_SOURCE[0]}")/../measure/instructions.sh" --max 316000000

@@ -38,7 +38,7 @@ cmake --build "$dir" --target kolvane_digest -j "$(jobs_count)" >/dev/null
 out="$dir/callgrind.out"
 rm -f "$out"
 valgrind --tool=callgrind --toggle-collect='renderImage(Image&)' --callgrind-out-file="$out" \
-    "$dir/tests/golden/kolvane_digest" >"$dir/report" 2>"$dir/valgrind.log"
+    "$dir/known/kolvane_digest" >"$dir/report" 2>"$dir/valgrind.log"
 
 count=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$dir/valgrind.log")
 if [ -z "$count" ] || [ "$count" -eq 0 ]; then
