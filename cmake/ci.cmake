@@ -50,7 +50,7 @@ set(KOLVANE_CI_BUILD_JOBS 2 CACHE STRING "Parallel jobs of each build a check ma
 set(KOLVANE_CI_TEST_JOBS 2 CACHE STRING "Parallel jobs of each ctest or script a check runs")
 # The render pass of the -O2 build (the instructions preset) may execute at
 # most this many instructions, counted by callgrind.
-set(KOLVANE_INSTRUCTION_BUDGET 318000000)
+set(KOLVANE_INSTRUCTION_BUDGET 316000000)
 
 # kolvane_ci_jobs(<test>...): the tests run KOLVANE_CI_TEST_JOBS jobs each.
 function(kolvane_ci_jobs)

@@ -55,20 +55,22 @@ LightTerms lightTerms(const Light& light, const Sphere& sphere, const Vector& po
 
 Colour trace(const Vector& origin, const Vector& direction, int depth) {
     double nearest = FAR_DISTANCE;
-    Sphere hit;
+    // The index, not a copy of the sphere: a ray that passes several spheres
+    // would otherwise copy each nearer one, only to keep the last.
+    int hit = -1;
     for (int i = 0; i < NUM_SPHERES; ++i) {
         const double t = intersect(spheres[i], origin, direction);
         // Strictly nearer only: on a tie the sphere earlier in the table wins.
         if (t != 0.0 && t < nearest) {
             nearest = t;
-            hit = spheres[i];
+            hit = i;
         }
     }
-    if (nearest < FAR_DISTANCE) {
-        const Vector point = origin + (nearest * direction);
-        return shade(hit, point, direction, depth);
+    if (hit < 0) {
+        return Colour(0.0);
     }
-    return Colour(0.0);
+    const Vector point = origin + (nearest * direction);
+    return shade(spheres[hit], point, direction, depth);
 }
 
 // The terms are added in a fixed order (ambient, mirror, then each light's
