@@ -99,4 +99,20 @@ if wineserver -p"$LINGER" </dev/null >/dev/null 2>&1 {lock}>&-; then
     wine wineboot </dev/null >/dev/null 2>&1 {lock}>&-
 fi
 exec {lock}>&-
-exec wine "$@" </dev/null
+# Now and then Wine's loader dies at the program's exit, after the program
+# has done all its work, with glibc's "Inconsistency detected by ld.so:
+# dl-fini.c" and status 127 (seen with Wine 8.0 while another Wine session
+# was starting). Such a run is repeated once; its output is held back until
+# the run that counts, so that a listing of tests is never printed twice.
+output=$(mktemp) errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+for attempt in 1 2; do
+    status=0
+    wine "$@" </dev/null >"$output" 2>"$errors" || status=$?
+    if [ "$status" -ne 127 ] || ! grep -q 'Inconsistency detected by ld.so' "$errors" || [ "$attempt" = 2 ]; then
+        break
+    fi
+done
+cat "$output"
+cat "$errors" >&2
+exit "$status"
