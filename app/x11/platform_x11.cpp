@@ -45,6 +45,7 @@ struct WindowState {
     int gravity = 0;
     std::vector<std::string> geometries;
     Window topLevel = None;
+    XErrorHandler previousErrorHandler = nullptr;
 };
 
 WindowState& state() {
@@ -90,6 +91,19 @@ void rasterizeInOneThreadUnderAnAddressSpaceLimit() {
 }
 
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// Between another client destroying the window and the program reading of it,
+// a redraw or a buffer swap is refused because the window no longer exists.
+// The DestroyNotify ahead of that error in the stream ends the program next.
+int toleratingTheWindowsEnd(Display* display, XErrorEvent* error) {
+    const WindowState& window = state();
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        error->resourceid == window.topLevel) {
+        return 0;
+    }
+    return window.previousErrorHandler != nullptr ? window.previousErrorHandler(display, error)
+                                                  : 0;
+}
 
 void setIcons(Display* display, Window window) {
     const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
@@ -152,6 +166,7 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
     setIcons(display, window);
     if (ours.topLevel == None) {
         ours.topLevel = window;
+        ours.previousErrorHandler = XSetErrorHandler(toleratingTheWindowsEnd);
     }
 }
 
