@@ -101,8 +101,7 @@ int toleratingTheWindowsEnd(Display* display, XErrorEvent* error) {
         error->resourceid == window.topLevel) {
         return 0;
     }
-    return window.previousErrorHandler != nullptr ? window.previousErrorHandler(display, error)
-                                                  : 0;
+    return window.previousErrorHandler != nullptr ? window.previousErrorHandler(display, error) : 0;
 }
 
 void setIcons(Display* display, Window window) {

@@ -73,8 +73,8 @@ std::string openboxConfig(const std::string& rules) {
 constexpr int RULE_X = 77;
 constexpr int RULE_Y = 33;
 const std::string PLACING_RULE = std::string("<application name=\"") + INSTANCE + "\" class=\"" +
-                                 CLASS + "\"><position force=\"yes\"><x>" +
-                                 std::to_string(RULE_X) + "</x><y>" + std::to_string(RULE_Y) +
+                                 CLASS + "\"><position force=\"yes\"><x>" + std::to_string(RULE_X) +
+                                 "</x><y>" + std::to_string(RULE_Y) +
                                  "</y></position></application>";
 
 class DesktopTest : public testing::Test {
@@ -133,9 +133,9 @@ protected:
             XMoveWindow(server.display(), window, 20, 20);
             server.sync();
         }
-        const std::string difference = server.waitForPicture(
-            window, window_test::windowContent(*reference, WIDTH, HEIGHT), PICTURE_TIMEOUT,
-            program);
+        const std::string difference =
+            server.waitForPicture(window, window_test::windowContent(*reference, WIDTH, HEIGHT),
+                                  PICTURE_TIMEOUT, program);
         ASSERT_EQ(difference, "") << output();
     }
 
@@ -442,8 +442,8 @@ TEST_P(ClosedDescriptorTest, AreOpenOnDevNullAndThePictureShows) {
     closed.environment["LIBGL_DEBUG"] = "verbose";
     ASSERT_NO_FATAL_FAILURE(launch({}, closed));
     for (int fd : GetParam().fds) {
-        const std::string link = "/proc/" + std::to_string(program.pid()) + "/fd/" +
-                                 std::to_string(fd);
+        const std::string link =
+            "/proc/" + std::to_string(program.pid()) + "/fd/" + std::to_string(fd);
         std::error_code error;
         EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null")
             << "descriptor " << fd << " " << error.message();
@@ -452,15 +452,15 @@ TEST_P(ClosedDescriptorTest, AreOpenOnDevNullAndThePictureShows) {
     quitAndExpectStatusZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descriptors, ClosedDescriptorTest,
-    testing::Values(ClosedDescriptors{"Stdin", {STDIN_FILENO}},
-                    ClosedDescriptors{"Stdout", {STDOUT_FILENO}},
-                    ClosedDescriptors{"Stderr", {STDERR_FILENO}},
-                    ClosedDescriptors{"All", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
-    [](const testing::TestParamInfo<ClosedDescriptors>& info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedDescriptorTest,
+                         testing::Values(ClosedDescriptors{"Stdin", {STDIN_FILENO}},
+                                         ClosedDescriptors{"Stdout", {STDOUT_FILENO}},
+                                         ClosedDescriptors{"Stderr", {STDERR_FILENO}},
+                                         ClosedDescriptors{
+                                             "All", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+                         [](const testing::TestParamInfo<ClosedDescriptors>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Under ulimit -v 1048576 llvmpipe's rasterizer threads used to crash the
 // program with SIGSEGV before it showed anything.

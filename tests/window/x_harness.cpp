@@ -392,7 +392,7 @@ std::string XServer::startWindowManager(const std::string& configFile) {
     launch.argv = {"openbox", "--config-file", configFile, "--sm-disable"};
     launch.environment = {{"DISPLAY", displayName}, {"HOME", scratch.path()}};
     launch.stderrPath = scratch.path() + "/openbox.log";
-    const std::string error = windowManager.start(launch);
+    std::string error = windowManager.start(launch);
     if (!error.empty()) {
         return error;
     }
@@ -402,10 +402,9 @@ std::string XServer::startWindowManager(const std::string& configFile) {
     const std::string stopped =
         waitUntil([&] { return !cardinalProperty(root(), "_NET_SUPPORTING_WM_CHECK").empty(); },
                   SERVER_START_TIMEOUT, &windowManager);
-    return stopped.empty()
-               ? ""
-               : "openbox did not come up: " + stopped + "; its log:\n" +
-                     readFile(launch.stderrPath);
+    return stopped.empty() ? ""
+                           : "openbox did not come up: " + stopped + "; its log:\n" +
+                                 readFile(launch.stderrPath);
 }
 
 std::vector<unsigned long> XServer::cardinalProperty(Window window, const char* name) {
@@ -416,8 +415,8 @@ std::vector<unsigned long> XServer::cardinalProperty(Window window, const char* 
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(connection, window, property, 0, 1L << 24, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(connection, window, property, 0, 1L << 24, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
         data != nullptr) {
         if (format == 32) {
             // Xlib hands format 32 items over as longs.
