@@ -465,6 +465,9 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedDescriptorTest,
 // Under ulimit -v 1048576 llvmpipe's rasterizer threads used to crash the
 // program with SIGSEGV before it showed anything.
 TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory alone takes terabytes of address space";
+#endif
     constexpr unsigned long ONE_GIB = 1UL << 30;
     ChildProcess::Launch limited;
     limited.addressSpaceLimit = ONE_GIB;
