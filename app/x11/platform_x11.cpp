@@ -12,7 +12,8 @@
 // from libglut.so and are bound by the dynamic linker to the first
 // definition in lookup order, which is the executable's. The two definitions
 // below add what freeglut leaves out and hand everything else to Xlib's own
-// functions unchanged.
+// functions unchanged. The window tests (tests/window/desktop_test.cpp) check
+// each of these with the real freeglut, under openbox where it matters.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -53,10 +54,16 @@ WindowState& state() {
     return windowState;
 }
 
+// Xlib's own definition, the next one after the executable's. The program
+// links libX11, so it is there; without it nothing could go on.
 template <typename Function>
 Function* xlibFunction(const char* name) {
-    // NOLINTNEXTLINE(bugprone-*): dlsym's void* is the function's address.
-    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+    void* found = dlsym(RTLD_NEXT, name);
+    if (found == nullptr) {
+        std::fprintf(stderr, "kolvane: Xlib has no %s\n", name);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return reinterpret_cast<Function*>(found);
 }
 
 // A closed descriptor 0, 1 or 2 would be the next one a library opens, the
@@ -92,7 +99,7 @@ void rasterizeInOneThreadUnderAnAddressSpaceLimit() {
 
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
-// Between another client destroying the window and the program reading of it,
+// Between another client destroying the window and the program hearing of it,
 // a redraw or a buffer swap is refused because the window no longer exists.
 // The DestroyNotify ahead of that error in the stream ends the program next.
 int toleratingTheWindowsEnd(Display* display, XErrorEvent* error) {
