@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <GL/glut.h>
 
-#include <cstdlib>
-
 #include "image.h"
 #include "render.h"
-
-namespace {
-
-constexpr unsigned char KEY_ESCAPE = 27;
-
-}  // namespace
+#include "window.h"
 
 Image* image = nullptr;
 int windowId = 0;
@@ -30,19 +23,15 @@ void display() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
-    if (key == KEY_ESCAPE || key == 'Q' || key == 'q') {
-        glutDestroyWindow(windowId);
-        std::exit(0);
+    if (isQuitKey(key)) {
+        quit(windowId);
     }
 }
 
 int main(int argc, char** argv) {
     // GLUT takes its own options (-display, -geometry, ...) from the command
     // line; the program has none of its own.
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WIDTH, HEIGHT);
-    windowId = glutCreateWindow("Kolvane");
+    windowId = openWindow(argc, argv, "Kolvane");
     glutDisplayFunc(display);
     glutKeyboardFunc(keyboard);
 

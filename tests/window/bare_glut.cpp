@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A GLUT program that opens the same window as kolvane, with the same display
-// mode and size, and quits on the same keys, but has none of its code.
+// A GLUT program that opens the same window as kolvane, through the same
+// window module (app/window.h), and quits on the same keys, but has none of
+// its ray tracing or drawing code.
 //
 //   bare_glut [GLUT options]            draws nothing at all
 //   bare_glut [GLUT options] PICTURE    draws the 280 x 280 packed RGB rows
@@ -15,13 +16,13 @@
 #include <GL/glut.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
+
+#include "window.h"
 
 namespace {
 
 constexpr int WINDOW_SIZE = 280;
-constexpr unsigned char KEY_ESCAPE = 27;
 
 int windowId = 0;
 std::vector<unsigned char> picture;
@@ -39,9 +40,8 @@ void drawPicture() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
-    if (key == KEY_ESCAPE || key == 'Q' || key == 'q') {
-        glutDestroyWindow(windowId);
-        std::exit(0);
+    if (isQuitKey(key)) {
+        quit(windowId);
     }
 }
 
@@ -59,10 +59,7 @@ bool readPicture(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WINDOW_SIZE, WINDOW_SIZE);
-    windowId = glutCreateWindow("bare GLUT");
+    windowId = openWindow(argc, argv, "bare GLUT");
     const bool drawing = argc > 1;
     glutDisplayFunc(drawing ? drawPicture : drawNothing);
     glutKeyboardFunc(keyboard);

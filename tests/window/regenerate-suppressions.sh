@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Rebuilds memcheck.supp next to this script from runs of bare_glut under
-# memcheck. bare_glut opens the same window and makes the same GLUT and GL
-# calls as kolvane but contains none of its code, so whatever memcheck finds
-# in it belongs to Mesa, GLX, freeglut or the dynamic loader. Run it after an
+# memcheck. bare_glut opens its window through kolvane's own window module
+# (app/window.h) and makes the same GL calls, but has none of the ray tracer
+# or of kolvane's drawing, so whatever memcheck finds in it belongs to Mesa,
+# GLX, freeglut, the dynamic loader or that module. Run it after an
 # upgrade of any of those or of valgrind, from a release build with tests:
 #
 #   bash tests/window/regenerate-suppressions.sh [BUILD_DIR]   (default build/release)
 #
-# Each suppression keeps only the library frames above bare_glut's own ones,
-# so it also matches when kolvane makes the same call, and never covers an
-# error raised in, or a block allocated by, a program's own code.
+# Each suppression keeps only the library frames above bare_glut's own ones
+# and the window module's, so it also matches when kolvane makes the same
+# call, and never covers an error raised in, or a block allocated by, the
+# project's own code. (The module's two Xlib hooks bear Xlib's names and
+# only pass calls on; they stay in the entries like Xlib's own frames.)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Absolute, as the memcheck check runs kolvane: the loader reports slightly
@@ -45,8 +48,8 @@ done
 # Memcheck suppressions for what Mesa, GLX, freeglut and the dynamic loader
 # report in any GLUT program on this platform (Debian 12, Xvfb, Mesa's
 # software renderer). Made by tests/window/regenerate-suppressions.sh from
-# runs of tests/window/bare_glut, which has none of kolvane's code; rerun it
-# after an upgrade of Mesa, freeglut, glibc or valgrind:
+# runs of tests/window/bare_glut, which has none of kolvane's ray tracing;
+# rerun it after an upgrade of Mesa, freeglut, glibc or valgrind:
 #
 #   bash tests/window/regenerate-suppressions.sh [BUILD_DIR]
 #
@@ -79,7 +82,8 @@ EOF
             if (line ~ /^Memcheck:/) { kind = line; next }
             if (line ~ /^match-leak-kinds:/) { leakKinds = line; next }
             if (cut) { next }
-            if (line ~ /^fun:main$/ || line ~ /^fun:_ZN12_GLOBAL__N_1/ || line ~ /bare_glut/) {
+            if (line ~ /^fun:main$/ || line ~ /^fun:_ZN12_GLOBAL__N_1/ || line ~ /bare_glut/ ||
+                line ~ /^fun:_Z(10openWindow|4quit|15preparePlatform|11fixGeometry)/) {
                 cut = 1
                 next
             }

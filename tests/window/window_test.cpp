@@ -67,21 +67,7 @@ const Key IGNORED_KEYS[] = {
     {"F1", XK_F1, {}},         {"Left", XK_Left, {}},
 };
 
-// The program under test: this build's own binary, or the command line given
-// in KOLVANE_TEST_PROGRAM (words separated by spaces), such as the program
-// cross-built for another architecture and started through its emulator.
-std::vector<std::string> programCommand() {
-    const char* command = std::getenv("KOLVANE_TEST_PROGRAM");
-    if (command == nullptr || *command == '\0') {
-        return {KOLVANE_PROGRAM};
-    }
-    std::vector<std::string> words;
-    std::istringstream in(command);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
+std::vector<std::string> programCommand() { return window_test::programCommand(KOLVANE_PROGRAM); }
 
 // A run writes nothing to stderr, or exactly the text given in
 // KOLVANE_TEST_ALLOWED_STDERR: the known notice that the program's GLUT
@@ -420,10 +406,28 @@ struct GlutOptions {
 
 // GLUT takes the position from -geometry, but the program sets its window
 // size after glutInit, and in GLUT that call wins over the size given there:
-// the window stays 280 x 280.
+// the window stays 280 x 280. A negative offset is the distance from the
+// screen's right or bottom edge (640 x 480 here) to the window's; without a
+// size in the option it is measured with the window's 280, and with one, with
+// that size, as GLUT always did.
 const GlutOptions GLUT_OPTIONS[] = {
     {"Geometry", {"-geometry", "300x300+10+10"}, false, std::array<int, 2>{10, 10}},
     {"GeometryPositionOnly", {"-geometry", "+30+40"}, false, std::array<int, 2>{30, 40}},
+    {"GeometryBottomRightCorner", {"-geometry", "-0-0"}, false, std::array<int, 2>{360, 200}},
+    {"GeometryOffBottomRight", {"-geometry", "-10-10"}, false, std::array<int, 2>{350, 190}},
+    {"GeometryBottomLeftCorner", {"-geometry", "+0-0"}, false, std::array<int, 2>{0, 200}},
+    {"GeometryTopRightCorner", {"-geometry", "-0+0"}, false, std::array<int, 2>{360, 0}},
+    {"GeometryLeftAndBottom", {"-geometry", "+25-15"}, false, std::array<int, 2>{25, 185}},
+    {"GeometryWidthOnlyBottomRight", {"-geometry", "300-0-0"}, false, std::array<int, 2>{340, 200}},
+    {"GeometryLastOneCounts",
+     {"-geometry", "+30+40", "-geometry", "-0-0"},
+     false,
+     std::array<int, 2>{360, 200}},
+    {"GeometrySizedBottomRight", {"-geometry", "280x280-0-0"}, false, std::array<int, 2>{360, 200}},
+    {"GeometryOtherSizeBottomRight",
+     {"-geometry", "300x300-0-0"},
+     false,
+     std::array<int, 2>{340, 180}},
     {"DisplayInsteadOfTheEnvironment", {"-display", "DISPLAY"}, true, std::nullopt},
 };
 

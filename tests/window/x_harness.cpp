@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +137,13 @@ std::string ChildProcess::start(const Launch& launch) {
         bool ready = redirect("", STDIN_FILENO, O_RDONLY) &&
                      redirect(launch.stdoutPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC) &&
                      redirect(launch.stderrPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        for (int fd : launch.closedFds) {
+            ready = ready && close(fd) == 0;
+        }
+        if (ready && launch.addressSpaceLimit) {
+            const rlimit limit{*launch.addressSpaceLimit, *launch.addressSpaceLimit};
+            ready = setrlimit(RLIMIT_AS, &limit) == 0;
+        }
         if (ready && launch.inheritedFd >= 0) {
             ready = fcntl(launch.inheritedFd, F_SETFD, 0) == 0;
         }
@@ -146,6 +154,8 @@ std::string ChildProcess::start(const Launch& launch) {
             execvpe(argv[0], argv.data(), envp.data());
         }
         const int error = errno;
+        // A closed descriptor 0-2 may now be the pipe's number; the pipe
+        // stays open until exit either way.
         (void)!write(execPipe[1], &error, sizeof error);
         _exit(127);
     }
@@ -209,6 +219,19 @@ long ChildProcess::residentKib() const {
         }
     }
     return -1;
+}
+
+std::vector<std::string> programCommand(const std::string& builtProgram) {
+    const char* command = std::getenv("KOLVANE_TEST_PROGRAM");
+    if (command == nullptr || *command == '\0') {
+        return {builtProgram};
+    }
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
 }
 
 std::string describeStatus(int waitStatus) {
@@ -276,6 +299,12 @@ std::string describeDifference(const Picture& expected, const Picture& actual) {
 XServer::~XServer() {
     if (connection != nullptr) {
         XCloseDisplay(connection);
+    }
+    if (windowManager.started() && windowManager.running()) {
+        ::kill(windowManager.pid(), SIGTERM);
+        if (!windowManager.waitForExit(SERVER_STOP_TIMEOUT)) {
+            windowManager.kill();
+        }
     }
     if (server.started() && server.running()) {
         ::kill(server.pid(), SIGTERM);
@@ -358,6 +387,47 @@ std::string XServer::start(int width, int height) {
 
 Window XServer::root() const { return DefaultRootWindow(connection); }
 
+std::string XServer::startWindowManager(const std::string& configFile) {
+    ChildProcess::Launch launch;
+    launch.argv = {"openbox", "--config-file", configFile, "--sm-disable"};
+    launch.environment = {{"DISPLAY", displayName}, {"HOME", scratch.path()}};
+    launch.stderrPath = scratch.path() + "/openbox.log";
+    std::string error = windowManager.start(launch);
+    if (!error.empty()) {
+        return error;
+    }
+    // An EWMH window manager names its check window on the root once it
+    // manages the screen.
+    XSelectInput(connection, root(), SubstructureNotifyMask | PropertyChangeMask);
+    const std::string stopped =
+        waitUntil([&] { return !cardinalProperty(root(), "_NET_SUPPORTING_WM_CHECK").empty(); },
+                  SERVER_START_TIMEOUT, &windowManager);
+    return stopped.empty() ? ""
+                           : "openbox did not come up: " + stopped + "; its log:\n" +
+                                 readFile(launch.stderrPath);
+}
+
+std::vector<unsigned long> XServer::cardinalProperty(Window window, const char* name) {
+    const Atom property = XInternAtom(connection, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(connection, window, property, 0, 1L << 24, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            // Xlib hands format 32 items over as longs.
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
 void XServer::handleEvents() {
     while (XPending(connection) > 0) {
         XEvent event;
@@ -424,6 +494,30 @@ std::vector<Window> XServer::topLevelWindowsTitled(const std::string& title) {
     return titled;
 }
 
+std::vector<Window> XServer::clientWindowsTitled(const std::string& title) {
+    std::vector<Window> titled = topLevelWindowsTitled(title);
+    for (Window frame : topLevelWindows()) {
+        Window rootReturn;
+        Window parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(connection, frame, &rootReturn, &parent, &children, &count) == 0) {
+            continue;
+        }
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(connection, children[i], &name) != 0 && name != nullptr) {
+                if (title == name) {
+                    titled.push_back(children[i]);
+                }
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    return titled;
+}
+
 std::optional<Window> XServer::waitForWindow(const std::string& title, Milliseconds timeout,
                                              ChildProcess& program, std::string& error) {
     std::optional<Window> found;
@@ -431,7 +525,7 @@ std::optional<Window> XServer::waitForWindow(const std::string& title, Milliseco
     error = waitUntil(
         [&] {
             std::vector<Window> viewable;
-            for (Window window : topLevelWindowsTitled(title)) {
+            for (Window window : clientWindowsTitled(title)) {
                 if (isViewable(window)) {
                     viewable.push_back(window);
                 }

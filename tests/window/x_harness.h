@@ -52,6 +52,11 @@ public:
         std::string stdoutPath;        // empty: /dev/null; "-": the caller's
         std::string stderrPath;        // empty: /dev/null; "-": the caller's
         int inheritedFd = -1;          // passed on with its number unchanged
+        // Standard descriptors (0, 1, 2) left closed instead, as a shell's
+        // 2>&- leaves them.
+        std::vector<int> closedFds;
+        // RLIMIT_AS in bytes, as ulimit -v sets it; none: the caller's.
+        std::optional<unsigned long> addressSpaceLimit;
     };
 
     ChildProcess() = default;
@@ -79,6 +84,11 @@ private:
     int pidFd = -1;
     std::optional<int> status;
 };
+
+// The program under test: builtProgram, or the command line given in
+// KOLVANE_TEST_PROGRAM (words separated by spaces), such as the program
+// cross-built for another architecture and started through its emulator.
+std::vector<std::string> programCommand(const std::string& builtProgram);
 
 // "exited with status 3", "killed by signal 9", ...
 std::string describeStatus(int waitStatus);
@@ -121,12 +131,22 @@ public:
     const std::string& name() const { return displayName; }
     Window root() const;
 
-    // Waits for exactly one viewable top-level window with the title. Fails
-    // early when the watched process ends. On failure error says why.
+    // Starts openbox with the configuration file and waits until it manages
+    // the screen; it is stopped with the server. Returns an empty string on
+    // success, otherwise why it did not come up.
+    std::string startWindowManager(const std::string& configFile);
+
+    // Waits for exactly one viewable client window with the title: a child
+    // of the root, or of a window manager's frame. Fails early when the
+    // watched process ends. On failure error says why.
     std::optional<Window> waitForWindow(const std::string& title, Milliseconds timeout,
                                         ChildProcess& program, std::string& error);
     std::vector<Window> topLevelWindows();
     std::vector<Window> topLevelWindowsTitled(const std::string& title);
+    // Windows with the title, among the root's children and theirs.
+    std::vector<Window> clientWindowsTitled(const std::string& title);
+    // A property of 32-bit items (CARDINAL, WINDOW, ...), empty if missing.
+    std::vector<unsigned long> cardinalProperty(Window window, const char* name);
 
     // Position of the window's top-left corner on the screen.
     std::optional<std::array<int, 2>> positionOf(Window window);
@@ -169,6 +189,7 @@ private:
     std::string waitUntil(Done done, Milliseconds timeout, ChildProcess* program);
 
     ChildProcess server;
+    ChildProcess windowManager;
     TempDirectory scratch;
     Display* connection = nullptr;
     std::string displayName;

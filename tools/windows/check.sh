@@ -112,8 +112,10 @@ export KOLVANE_TEST_ALLOWED_STDERR="freeglut ($windows_path): fgPlatformInitiali
 #  - UnmapAndMap: the picture comes back, but Wine no longer passes key
 #    presses to a window that another client unmapped and mapped again;
 #  - GlutOptionTest: on Windows -geometry places the window's frame, not its
-#    inside, and -display means nothing.
-excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.'
+#    inside, and -display means nothing;
+#  - x11.*: the X11 side of the Linux program (its class, its icons, mended
+#    -geometry offsets, closed descriptors), which Wine's windows do not have.
+excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.|^x11\.'
 started=$(date +%s)
 # The window tests' own folder, so that this run's records stay apart from
 # those of a ctest that runs this script.

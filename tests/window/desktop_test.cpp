@@ -1,0 +1,481 @@
+// SPDX-License-Identifier: MIT
+// How the program's X11 window fits into a desktop: its class and icons as a
+// window manager and a dock see them, where -geometry puts it under a window
+// manager, what ends it, and the process it runs in (closed standard
+// descriptors, an address-space limit). Each test starts the real program
+// under its own Xvfb, with openbox where the window manager's view is what
+// is tested.
+
+// GoogleTest comes before Xlib, whose macros (None, Bool, Status) would
+// otherwise clash with names inside it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "image.h"
+#include "render.h"
+#include "x_harness.h"
+
+namespace {
+
+using window_test::ChildProcess;
+using window_test::Milliseconds;
+using window_test::XServer;
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+// Generous bounds for a loaded two-core machine; a passing run waits only as
+// long as it takes.
+constexpr Milliseconds WINDOW_TIMEOUT{20000};
+constexpr Milliseconds PICTURE_TIMEOUT{20000};
+constexpr Milliseconds EXIT_TIMEOUT{10000};
+constexpr Milliseconds TOOL_TIMEOUT{10000};
+
+// The names a desktop matches the window by, written here rather than read
+// from the program: instance and class of WM_CLASS.
+constexpr char INSTANCE[] = "kolvane";
+constexpr char CLASS[] = "Kolvane";
+
+// openbox as a user might have it, with one rule for the program's class:
+// a rule takes effect only if the class is on the window when it maps.
+std::string openboxConfig(const std::string& rules) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <applications>)" +
+           rules + R"(</applications>
+</openbox_config>
+)";
+}
+
+// Puts the frame's top-left corner at (77, 33), where openbox would never
+// place a new window by itself.
+constexpr int RULE_X = 77;
+constexpr int RULE_Y = 33;
+const std::string PLACING_RULE = std::string("<application name=\"") + INSTANCE + "\" class=\"" +
+                                 CLASS + "\"><position force=\"yes\"><x>" + std::to_string(RULE_X) +
+                                 "</x><y>" + std::to_string(RULE_Y) +
+                                 "</y></position></application>";
+
+class DesktopTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        reference = allocateImage();
+        renderImage(*reference);
+    }
+
+    static void TearDownTestSuite() {
+        delete[] reference->pixels;
+        delete reference;
+        reference = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path().empty());
+        ASSERT_EQ(server.start(SCREEN_WIDTH, SCREEN_HEIGHT), "") << "cannot start Xvfb";
+    }
+
+    void startOpenbox(const std::string& rules = "") {
+        const std::string config = scratch.path() + "/rc.xml";
+        std::ofstream(config) << openboxConfig(rules);
+        ASSERT_EQ(server.startWindowManager(config), "");
+    }
+
+    void launch(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
+        ChildProcess::Launch& launch = extra;
+        launch.argv = window_test::programCommand(KOLVANE_PROGRAM);
+        launch.argv.insert(launch.argv.end(), options.begin(), options.end());
+        launch.environment["DISPLAY"] = server.name();
+        launch.workingDirectory = scratch.path();
+        if (std::find(launch.closedFds.begin(), launch.closedFds.end(), STDOUT_FILENO) ==
+            launch.closedFds.end()) {
+            launch.stdoutPath = scratch.path() + "/stdout";
+        }
+        if (std::find(launch.closedFds.begin(), launch.closedFds.end(), STDERR_FILENO) ==
+            launch.closedFds.end()) {
+            launch.stderrPath = scratch.path() + "/stderr";
+        }
+        ASSERT_EQ(program.start(launch), "");
+        std::string error;
+        const std::optional<Window> found =
+            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
+        ASSERT_TRUE(found) << error << output();
+        window = *found;
+    }
+
+    // Moves the window wholly onto the screen if it is not, as a window
+    // manager would, so that its picture can be read.
+    void expectPicture() {
+        const std::optional<std::array<int, 2>> position = server.positionOf(window);
+        ASSERT_TRUE(position);
+        if ((*position)[0] < 0 || (*position)[1] < 0 || (*position)[0] + WIDTH > SCREEN_WIDTH ||
+            (*position)[1] + HEIGHT > SCREEN_HEIGHT) {
+            XMoveWindow(server.display(), window, 20, 20);
+            server.sync();
+        }
+        const std::string difference =
+            server.waitForPicture(window, window_test::windowContent(*reference, WIDTH, HEIGHT),
+                                  PICTURE_TIMEOUT, program);
+        ASSERT_EQ(difference, "") << output();
+    }
+
+    void quitAndExpectStatusZero() {
+        server.focus(window);
+        server.typeKey({"q", XK_q, {}});
+        expectExit(0, "after q");
+    }
+
+    void expectExit(int status, const std::string& context) {
+        const std::optional<int> ended = program.waitForExit(EXIT_TIMEOUT);
+        ASSERT_TRUE(ended) << context << ": still running after " << EXIT_TIMEOUT.count() << " ms"
+                           << output();
+        EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == status)
+            << context << ": " << window_test::describeStatus(*ended) << output();
+    }
+
+    std::string output() const {
+        return "\nprogram stdout: [" + window_test::readFile(scratch.path() + "/stdout") +
+               "]\nprogram stderr: [" + window_test::readFile(scratch.path() + "/stderr") + "]";
+    }
+
+    std::string stderrText() const { return window_test::readFile(scratch.path() + "/stderr"); }
+
+    // Left, right, top and bottom, as the window manager reports them.
+    std::array<long, 4> frameExtents() {
+        const std::vector<unsigned long> extents =
+            server.cardinalProperty(window, "_NET_FRAME_EXTENTS");
+        if (extents.size() != 4) {
+            ADD_FAILURE() << "_NET_FRAME_EXTENTS has " << extents.size() << " values";
+            return {};
+        }
+        return {static_cast<long>(extents[0]), static_cast<long>(extents[1]),
+                static_cast<long>(extents[2]), static_cast<long>(extents[3])};
+    }
+
+    // What a command-line tool prints when run against the test's server.
+    std::string runTool(const std::vector<std::string>& argv) {
+        ChildProcess tool;
+        ChildProcess::Launch launch;
+        launch.argv = argv;
+        launch.environment = {{"DISPLAY", server.name()}};
+        launch.stdoutPath = scratch.path() + "/tool.out";
+        EXPECT_EQ(tool.start(launch), "");
+        const std::optional<int> status = tool.waitForExit(TOOL_TIMEOUT);
+        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << argv[0] << (status ? " " + window_test::describeStatus(*status) : " hangs");
+        return window_test::readFile(launch.stdoutPath);
+    }
+
+    static Image* reference;
+
+    XServer server;
+    window_test::TempDirectory scratch;
+    ChildProcess program;
+    Window window = None;
+};
+
+Image* DesktopTest::reference = nullptr;
+
+// wmctrl reads the class as a dock does; the rule shows that openbox, which
+// reads it once when the window maps, saw it then.
+TEST_F(DesktopTest, WindowManagerKnowsTheWindowByItsClassFromTheStart) {
+    ASSERT_NO_FATAL_FAILURE(startOpenbox(PLACING_RULE));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    std::ostringstream id;
+    id << "0x" << std::hex << std::setw(8) << std::setfill('0') << window;
+    const std::string listing = runTool({"wmctrl", "-lx"});
+    std::istringstream lines(listing);
+    std::string line;
+    std::string listed;
+    while (std::getline(lines, line)) {
+        if (line.rfind(id.str(), 0) == 0) {
+            std::istringstream words(line);
+            std::string windowId;
+            std::string desktop;
+            words >> windowId >> desktop >> listed;
+        }
+    }
+    EXPECT_EQ(listed, std::string(INSTANCE) + "." + CLASS) << "wmctrl -lx:\n" << listing;
+    const std::optional<std::array<int, 2>> position = server.positionOf(window);
+    ASSERT_TRUE(position);
+    const std::array<long, 4> extents = frameExtents();
+    EXPECT_EQ((std::array<long, 2>{(*position)[0] - extents[0], (*position)[1] - extents[2]}),
+              (std::array<long, 2>{RULE_X, RULE_Y}))
+        << "openbox did not apply its rule for the class " << CLASS;
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    quitAndExpectStatusZero();
+}
+
+// A dock matches the window to its menu entry by the entry's StartupWMClass.
+TEST_F(DesktopTest, DesktopFileNamesTheWindowsClass) {
+    std::ifstream desktopFile(KOLVANE_DESKTOP_FILE);
+    ASSERT_TRUE(desktopFile) << KOLVANE_DESKTOP_FILE;
+    std::vector<std::string> named;
+    for (std::string line; std::getline(desktopFile, line);) {
+        if (line.rfind("StartupWMClass=", 0) == 0) {
+            named.push_back(line.substr(std::string("StartupWMClass=").size()));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(launch());
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(server.display(), window, &hint), 0) << "the window has no WM_CLASS";
+    const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+    const std::string windowClass = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(instance, INSTANCE);
+    EXPECT_EQ(windowClass, CLASS);
+    EXPECT_EQ(named, std::vector<std::string>{windowClass});
+}
+
+struct Icon {
+    unsigned long width = 0;
+    unsigned long height = 0;
+    std::vector<std::uint32_t> argb;
+
+    bool operator==(const Icon& other) const {
+        return width == other.width && height == other.height && argb == other.argb;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Icon& icon) {
+    return out << icon.width << "x" << icon.height;
+}
+
+// Decoded here with libpng, as 0xAARRGGBB, top row first.
+std::optional<Icon> readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
+        return std::nullopt;
+    }
+    Icon icon{image.width, image.height, {}};
+    for (std::size_t at = 0; at < bytes.size(); at += 4) {
+        icon.argb.push_back(std::uint32_t{bytes[at + 3]} << 24 | std::uint32_t{bytes[at]} << 16 |
+                            std::uint32_t{bytes[at + 1]} << 8 | bytes[at + 2]);
+    }
+    return icon;
+}
+
+TEST_F(DesktopTest, WindowCarriesEveryPackagedIconPixelForPixel) {
+    std::vector<Icon> packaged;
+    for (const auto& entry : std::filesystem::directory_iterator(KOLVANE_ICON_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("kolvane-", 0) == 0 && entry.path().extension() == ".png") {
+            const std::optional<Icon> icon = readPng(entry.path().string());
+            ASSERT_TRUE(icon) << entry.path();
+            packaged.push_back(*icon);
+        }
+    }
+    // The menu's sizes, 16 to 256 pixels.
+    ASSERT_GE(packaged.size(), 8U);
+
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::vector<unsigned long> property = server.cardinalProperty(window, "_NET_WM_ICON");
+    std::vector<Icon> shown;
+    for (std::size_t at = 0; at + 2 <= property.size();) {
+        Icon icon{property[at], property[at + 1], {}};
+        const std::size_t count = icon.width * icon.height;
+        ASSERT_LE(at + 2 + count, property.size()) << "a truncated icon of " << icon;
+        for (std::size_t i = 0; i < count; ++i) {
+            icon.argb.push_back(static_cast<std::uint32_t>(property[at + 2 + i]));
+        }
+        shown.push_back(icon);
+        at += 2 + count;
+    }
+    const auto bySize = [](const Icon& a, const Icon& b) { return a.width < b.width; };
+    std::sort(packaged.begin(), packaged.end(), bySize);
+    std::sort(shown.begin(), shown.end(), bySize);
+    ASSERT_EQ(shown.size(), packaged.size()) << "_NET_WM_ICON: " << testing::PrintToString(shown);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i] == packaged[i]) << shown[i] << " differs from " << packaged[i];
+    }
+}
+
+struct Placement {
+    const char* name;
+    const char* geometry;
+    // Where the window manager's frame must touch the screen: the distance
+    // from its left, right, top or bottom edge to the screen's, or nothing
+    // where the option does not say.
+    std::optional<int> left;
+    std::optional<int> right;
+    std::optional<int> top;
+    std::optional<int> bottom;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placement& placement) {
+    return out << placement.name;
+}
+
+const Placement PLACEMENTS[] = {
+    {"BottomRightCorner", "-0-0", std::nullopt, 0, std::nullopt, 0},
+    {"OffTheBottomRight", "-10-20", std::nullopt, 10, std::nullopt, 20},
+    {"BottomLeftCorner", "+0-0", 0, std::nullopt, std::nullopt, 0},
+    {"TopRightCorner", "-0+0", std::nullopt, 0, 0, std::nullopt},
+    {"SizedBottomRight", "280x280-5-5", std::nullopt, 5, std::nullopt, 5},
+    {"TopLeft", "+30+40", 30, std::nullopt, 40, std::nullopt},
+};
+
+class PlacementTest : public DesktopTest, public testing::WithParamInterface<Placement> {};
+
+// X11 measures negative offsets to the window's outer edge, which under a
+// window manager is its frame's.
+TEST_P(PlacementTest, FrameTouchesTheEdgesTheGeometryNames) {
+    ASSERT_NO_FATAL_FAILURE(startOpenbox());
+    ASSERT_NO_FATAL_FAILURE(launch({"-geometry", GetParam().geometry}));
+    const std::optional<std::array<int, 2>> position = server.positionOf(window);
+    ASSERT_TRUE(position);
+    const std::array<long, 4> extents = frameExtents();
+    const long frameLeft = (*position)[0] - extents[0];
+    const long frameTop = (*position)[1] - extents[2];
+    const long frameRight = (*position)[0] + WIDTH + extents[1];
+    const long frameBottom = (*position)[1] + HEIGHT + extents[3];
+    if (GetParam().left) {
+        EXPECT_EQ(frameLeft, *GetParam().left);
+    }
+    if (GetParam().right) {
+        EXPECT_EQ(SCREEN_WIDTH - frameRight, *GetParam().right);
+    }
+    if (GetParam().top) {
+        EXPECT_EQ(frameTop, *GetParam().top);
+    }
+    if (GetParam().bottom) {
+        EXPECT_EQ(SCREEN_HEIGHT - frameBottom, *GetParam().bottom);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    quitAndExpectStatusZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, PlacementTest, testing::ValuesIn(PLACEMENTS),
+                         [](const testing::TestParamInfo<Placement>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Destruction {
+    const char* name;
+    bool windowManager;
+    bool iconifiedFirst;
+};
+
+std::ostream& operator<<(std::ostream& out, const Destruction& destruction) {
+    return out << destruction.name;
+}
+
+class DestroyedWindowTest : public DesktopTest, public testing::WithParamInterface<Destruction> {};
+
+// Another client destroys the window, as xdotool windowclose does; the
+// program ends as when the window manager closes it, with status 0, and
+// says nothing.
+TEST_P(DestroyedWindowTest, EndsTheProgramWithStatusZero) {
+    if (GetParam().windowManager) {
+        ASSERT_NO_FATAL_FAILURE(startOpenbox());
+    }
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    if (GetParam().iconifiedFirst) {
+        Display* display = server.display();
+        XIconifyWindow(display, window, DefaultScreen(display));
+        server.sync();
+        for (int tries = 0; tries < 200 && server.isViewable(window); ++tries) {
+            usleep(50000);
+        }
+        ASSERT_FALSE(server.isViewable(window)) << "openbox did not iconify the window";
+        ASSERT_TRUE(program.running());
+    }
+    XDestroyWindow(server.display(), window);
+    server.sync();
+    ASSERT_NO_FATAL_FAILURE(expectExit(0, "after the window was destroyed"));
+    EXPECT_EQ(stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
+                         testing::Values(Destruction{"WithoutWindowManager", false, false},
+                                         Destruction{"UnderOpenbox", true, false},
+                                         Destruction{"IconifiedUnderOpenbox", true, true}),
+                         [](const testing::TestParamInfo<Destruction>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct ClosedDescriptors {
+    const char* name;
+    std::vector<int> fds;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClosedDescriptors& closed) {
+    return out << closed.name;
+}
+
+class ClosedDescriptorTest : public DesktopTest,
+                             public testing::WithParamInterface<ClosedDescriptors> {};
+
+// Started as `LIBGL_DEBUG=verbose kolvane 2>&-` and the like: Mesa writes
+// its messages to descriptor 2, which must not be the X connection.
+TEST_P(ClosedDescriptorTest, AreOpenOnDevNullAndThePictureShows) {
+    ChildProcess::Launch closed;
+    closed.closedFds = GetParam().fds;
+    closed.environment["LIBGL_DEBUG"] = "verbose";
+    ASSERT_NO_FATAL_FAILURE(launch({}, closed));
+    for (int fd : GetParam().fds) {
+        const std::string link =
+            "/proc/" + std::to_string(program.pid()) + "/fd/" + std::to_string(fd);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null")
+            << "descriptor " << fd << " " << error.message();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    quitAndExpectStatusZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedDescriptorTest,
+                         testing::Values(ClosedDescriptors{"Stdin", {STDIN_FILENO}},
+                                         ClosedDescriptors{"Stdout", {STDOUT_FILENO}},
+                                         ClosedDescriptors{"Stderr", {STDERR_FILENO}},
+                                         ClosedDescriptors{
+                                             "All", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+                         [](const testing::TestParamInfo<ClosedDescriptors>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Under ulimit -v 1048576 llvmpipe's rasterizer threads used to crash the
+// program with SIGSEGV before it showed anything.
+TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory alone takes terabytes of address space";
+#endif
+    constexpr unsigned long ONE_GIB = 1UL << 30;
+    ChildProcess::Launch limited;
+    limited.addressSpaceLimit = ONE_GIB;
+    limited.environment["LP_NUM_THREADS"] = std::nullopt;
+    ASSERT_NO_FATAL_FAILURE(launch({}, limited));
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    quitAndExpectStatusZero();
+    EXPECT_EQ(stderrText(), "");
+}
+
+}  // namespace
