@@ -182,9 +182,20 @@ export async function openPage(browser, origin, { cache = true } = {}) {
   });
   page.on('pageerror', (error) => log.errors.push(`uncaught: ${error.message ?? error}`));
   page.on('request', (request) => log.requests.push(request.url()));
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  // puppeteer sets the screen's orientation with the viewport, a command
+  // that Firefox ESR 140 does not know yet; the viewport itself is set all
+  // the same, and is checked once the page has loaded.
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 }).catch((error) => {
+    if (!String(error?.message).includes('unknown command emulation.setScreenOrientationOverride')) {
+      throw error;
+    }
+  });
   await page.evaluateOnNewDocument(recordFrames);
   await page.goto(`${origin}/`, { waitUntil: 'load' });
+  const viewport = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio].join(' '));
+  if (viewport !== '800 600 1') {
+    throw new Error(`the page's viewport is ${viewport}, not 800 600 1`);
+  }
   return { page, log };
 }
 
