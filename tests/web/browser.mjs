@@ -12,7 +12,9 @@ import { parseArgs } from 'node:util';
 
 import { PNG } from 'pngjs';
 
-import { knownPictureDigest, launch, openPage, pageText, serve, waitForFrame } from './harness.mjs';
+import {
+  expectViewport, knownPictureDigest, launch, openPage, pageText, serve, setViewport, waitForFrame,
+} from './harness.mjs';
 
 const ENDED = /Kolvane has ended \(exit status 0\)\. Reload the page to start it again\./;
 const NO_WEBGL = /Kolvane needs WebGL/;
@@ -143,8 +145,10 @@ const CASES = {
 
     // Zoomed to 200 %, the same window has half as many CSS pixels across,
     // each two device pixels wide.
-    await page.setViewport({ width: 400, height: 300, deviceScaleFactor: 2 });
+    const zoomed = { width: 400, height: 300, deviceScaleFactor: 2 };
+    await setViewport(page, zoomed);
     frame = await waitForFrame(page, frame.count);
+    await expectViewport(page, zoomed);
     assert.equal(frame.digest, known, 'redrawn when zoomed');
     assert.equal(`${frame.width}x${frame.height}`, `${WIDTH}x${HEIGHT}`, 'still 280 x 280 pixels');
   },

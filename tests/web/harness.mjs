@@ -182,21 +182,29 @@ export async function openPage(browser, origin, { cache = true } = {}) {
   });
   page.on('pageerror', (error) => log.errors.push(`uncaught: ${error.message ?? error}`));
   page.on('request', (request) => log.requests.push(request.url()));
-  // puppeteer sets the screen's orientation with the viewport, a command
-  // that Firefox ESR 140 does not know yet; the viewport itself is set all
-  // the same, and is checked once the page has loaded.
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 }).catch((error) => {
+  await setViewport(page, { width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(recordFrames);
+  await page.goto(`${origin}/`, { waitUntil: 'load' });
+  await expectViewport(page, { width: 800, height: 600, deviceScaleFactor: 1 });
+  return { page, log };
+}
+
+// Sets the page's viewport. puppeteer sets the screen's orientation with it,
+// a command that Firefox ESR 140 does not know yet; the viewport itself is
+// set all the same, which expectViewport checks once the page is there.
+export async function setViewport(page, viewport) {
+  await page.setViewport(viewport).catch((error) => {
     if (!String(error?.message).includes('unknown command emulation.setScreenOrientationOverride')) {
       throw error;
     }
   });
-  await page.evaluateOnNewDocument(recordFrames);
-  await page.goto(`${origin}/`, { waitUntil: 'load' });
-  const viewport = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio].join(' '));
-  if (viewport !== '800 600 1') {
-    throw new Error(`the page's viewport is ${viewport}, not 800 600 1`);
+}
+
+export async function expectViewport(page, { width, height, deviceScaleFactor }) {
+  const got = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio].join(' '));
+  if (got !== `${width} ${height} ${deviceScaleFactor}`) {
+    throw new Error(`the page's viewport is ${got}, not ${width} ${height} ${deviceScaleFactor}`);
   }
-  return { page, log };
 }
 
 // Waits until the page has drawn more than `count` frames whose digests are
