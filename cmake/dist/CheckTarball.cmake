@@ -103,7 +103,12 @@ foreach(left_out .git build)
     message(FATAL_ERROR "The tarball holds ${NAME}/${left_out}")
   endif()
 endforeach()
-run(tarball-package ${tree} ${nobody} COMMAND ${CMAKE_COMMAND} --workflow --preset package)
+# Only the package: its unit tests run on the checkout's own build (the
+# package.deb test), and building them here again would double this check's
+# time for no other bytes.
+run(tarball-configure ${tree} ${nobody} COMMAND ${CMAKE_COMMAND} --preset package -DKOLVANE_BUILD_TESTS=OFF)
+run(tarball-build ${tree} ${nobody} COMMAND ${CMAKE_COMMAND} --build --preset package)
+run(tarball-package ${tree} ${nobody} COMMAND ${CMAKE_CPACK_COMMAND} --preset package)
 run(tarball-tarball ${tree} ${nobody}
     COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${tree} -D NAME=${NAME}
             -D OUTPUT=${work}/again/${NAME}.tar.gz -P ${CMAKE_CURRENT_LIST_DIR}/SourceTarball.cmake)
