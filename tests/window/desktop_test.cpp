@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "image.h"
-#include "render.h"
 #include "x_harness.h"
 
 namespace {
@@ -79,17 +78,6 @@ const std::string PLACING_RULE = std::string("<application name=\"") + INSTANCE 
 
 class DesktopTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        reference = allocateImage();
-        renderImage(*reference);
-    }
-
-    static void TearDownTestSuite() {
-        delete[] reference->pixels;
-        delete reference;
-        reference = nullptr;
-    }
-
     void SetUp() override {
         ASSERT_FALSE(scratch.path().empty());
         ASSERT_EQ(server.start(SCREEN_WIDTH, SCREEN_HEIGHT), "") << "cannot start Xvfb";
@@ -133,9 +121,9 @@ protected:
             XMoveWindow(server.display(), window, 20, 20);
             server.sync();
         }
-        const std::string difference =
-            server.waitForPicture(window, window_test::windowContent(*reference, WIDTH, HEIGHT),
-                                  PICTURE_TIMEOUT, program);
+        const std::string difference = server.waitForPicture(
+            window, window_test::windowContent(window_test::referencePicture(), WIDTH, HEIGHT),
+            PICTURE_TIMEOUT, program);
         ASSERT_EQ(difference, "") << output();
     }
 
@@ -153,10 +141,7 @@ protected:
             << context << ": " << window_test::describeStatus(*ended) << output();
     }
 
-    std::string output() const {
-        return "\nprogram stdout: [" + window_test::readFile(scratch.path() + "/stdout") +
-               "]\nprogram stderr: [" + window_test::readFile(scratch.path() + "/stderr") + "]";
-    }
+    std::string output() const { return window_test::programOutput(scratch.path()); }
 
     std::string stderrText() const { return window_test::readFile(scratch.path() + "/stderr"); }
 
@@ -186,15 +171,11 @@ protected:
         return window_test::readFile(launch.stdoutPath);
     }
 
-    static Image* reference;
-
     XServer server;
     window_test::TempDirectory scratch;
     ChildProcess program;
     Window window = None;
 };
-
-Image* DesktopTest::reference = nullptr;
 
 // wmctrl reads the class as a dock does; the rule shows that openbox, which
 // reads it once when the window maps, saw it then.

@@ -18,7 +18,6 @@
 
 #include "image.h"
 #include "known_figures.h"
-#include "render.h"
 #include "x_harness.h"
 
 // GoogleTest prints test parameters through these, instead of as raw bytes.
@@ -91,17 +90,6 @@ std::string windowListing(XServer& server) {
 // reads back what the screen shows.
 class KolvaneWindowTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        reference = allocateImage();
-        renderImage(*reference);
-    }
-
-    static void TearDownTestSuite() {
-        delete[] reference->pixels;
-        delete reference;
-        reference = nullptr;
-    }
-
     void SetUp() override {
         ASSERT_FALSE(scratch.path().empty());
         workingDirectory = scratch.path() + "/cwd";
@@ -152,9 +140,9 @@ protected:
     }
 
     void expectPicture(int width, int height, const std::string& context) {
-        const std::string difference =
-            server.waitForPicture(window, window_test::windowContent(*reference, width, height),
-                                  PICTURE_TIMEOUT, program);
+        const std::string difference = server.waitForPicture(
+            window, window_test::windowContent(window_test::referencePicture(), width, height),
+            PICTURE_TIMEOUT, program);
         ASSERT_EQ(difference, "") << context << output();
     }
 
@@ -175,12 +163,7 @@ protected:
             << context << ": " << window_test::describeStatus(*status) << output();
     }
 
-    std::string output() const {
-        return "\nprogram stdout: [" + window_test::readFile(scratch.path() + "/stdout") +
-               "]\nprogram stderr: [" + window_test::readFile(scratch.path() + "/stderr") + "]";
-    }
-
-    static Image* reference;
+    std::string output() const { return window_test::programOutput(scratch.path()); }
 
     XServer server;
     TempDirectory scratch;
@@ -188,8 +171,6 @@ protected:
     ChildProcess program;
     Window window = None;
 };
-
-Image* KolvaneWindowTest::reference = nullptr;
 
 TEST_F(KolvaneWindowTest, OpensOneTopLevelWindowTitledKolvaneOf280By280) {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -272,9 +253,10 @@ TEST_F(KolvaneWindowTest, OtherKeysAreIgnoredAndLeaveThePicture) {
         ASSERT_TRUE(program.running()) << "quit on " << key.name << output();
         const std::optional<Picture> shown = server.grab(window);
         ASSERT_TRUE(shown);
-        EXPECT_EQ(window_test::describeDifference(
-                      window_test::windowContent(*reference, WIDTH, HEIGHT), *shown),
-                  "")
+        EXPECT_EQ(
+            window_test::describeDifference(
+                window_test::windowContent(window_test::referencePicture(), WIDTH, HEIGHT), *shown),
+            "")
             << "after " << key.name;
     }
     press(QUIT_KEYS[0]);
@@ -360,7 +342,8 @@ TEST_P(RedrawTest, PictureComesBackIdentical) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
     const std::array<int, 2> position = server.positionOf(window).value();
-    const Picture picture = window_test::windowContent(*reference, WIDTH, HEIGHT);
+    const Picture picture =
+        window_test::windowContent(window_test::referencePicture(), WIDTH, HEIGHT);
 
     for (int round = 1; round <= 3; ++round) {
         const Window cover = GetParam().hide(server, window);

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "render.h"
+
 extern char** environ;
 
 namespace window_test {
@@ -242,6 +244,26 @@ std::string describeStatus(int waitStatus) {
         return "killed by signal " + std::to_string(WTERMSIG(waitStatus));
     }
     return "ended with wait status " + std::to_string(waitStatus);
+}
+
+const Image& referencePicture() {
+    struct Rendered {
+        Image* image = allocateImage();
+        Rendered() { renderImage(*image); }
+        ~Rendered() {
+            delete[] image->pixels;
+            delete image;
+        }
+        Rendered(const Rendered&) = delete;
+        Rendered& operator=(const Rendered&) = delete;
+    };
+    static const Rendered REFERENCE;
+    return *REFERENCE.image;
+}
+
+std::string programOutput(const std::string& folder) {
+    return "\nprogram stdout: [" + readFile(folder + "/stdout") + "]\nprogram stderr: [" +
+           readFile(folder + "/stderr") + "]";
 }
 
 Rgb Picture::at(int column, int row) const {

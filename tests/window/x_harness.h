@@ -110,6 +110,14 @@ Picture windowContent(const Image& image, int width, int height);
 // Empty when the pictures are equal, else how they differ.
 std::string describeDifference(const Picture& expected, const Picture& actual);
 
+// The picture the program must show, rendered once by this build's own
+// render pass and kept until the test process ends.
+const Image& referencePicture();
+
+// The program's standard output and error, kept in folder/stdout and
+// folder/stderr, as a failing test shows them.
+std::string programOutput(const std::string& folder);
+
 struct Key {
     const char* name;
     unsigned long keysym;
