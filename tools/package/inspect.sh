@@ -164,7 +164,14 @@ inspect_package() {
     echo "$ appstreamcli validate-tree --pedantic --no-net"
     report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) ||
         package_fail "AppStream validation fails: $report"
-    if grep -E '^[EWIP]: ' <<<"$report"; then
+    # The developer element came with AppStream 1.0, which deprecates the
+    # developer_name before it and asks for a developer; Debian 12's
+    # appstreamcli 0.16 does not know it yet and notes it as an unknown tag,
+    # the only note it may make.
+    if appstreamcli --version | grep -q 'version: 0\.'; then
+        report=$(grep -vE '^ *I: [^ ]+: unknown-tag developer$' <<<"$report" || true)
+    fi
+    if grep -E '^ *[EWIP]: ' <<<"$report"; then
         package_fail "appstreamcli reports the findings above"
     fi
     local metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml
