@@ -96,6 +96,17 @@ protected:
         std::filesystem::create_directory(workingDirectory);
         const std::string error = server.start(SCREEN_WIDTH, SCREEN_HEIGHT);
         ASSERT_EQ(error, "") << "cannot start Xvfb";
+        // With KOLVANE_TEST_WINDOW_MANAGER set, the window is managed by
+        // openbox, as on a desktop: Wine 10 takes a new size for its window
+        // only from a window manager (tools/windows/check.sh).
+        const char* manager = std::getenv("KOLVANE_TEST_WINDOW_MANAGER");
+        if (manager != nullptr && *manager != '\0') {
+            const std::string config = scratch.path() + "/rc.xml";
+            std::ofstream(config) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><desktops><number>1</number></desktops></openbox_config>
+)";
+            ASSERT_EQ(server.startWindowManager(config), "");
+        }
     }
 
     // Without a window manager GLUT leaves the window at (-1, -1), one pixel
