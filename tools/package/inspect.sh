@@ -135,7 +135,9 @@ inspect_package() {
     # hardening-check knows it (Debian 13's dpkg-buildflags gives
     # -mbranch-protection=standard; Debian 12's neither gives nor checks it).
     local skip=(--nocfprotection)
-    if hardening-check --help 2>&1 | grep -q -- --nobranchprotection && [ "$arch" != arm64 ]; then
+    local usage
+    usage=$(hardening-check --help 2>&1 || true)
+    if grep -q -- --nobranchprotection <<<"$usage" && [ "$arch" != arm64 ]; then
         skip+=(--nobranchprotection)
     fi
     echo "$ hardening-check ${skip[*]} usr/bin/kolvane"
