@@ -376,11 +376,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, RedrawTest, testing::ValuesIn(DISTURBANCES),
                          });
 
 // GLUT's default reshape only changes the viewport; the projection stays at
-// 280 x 280, so the picture keeps its size and its lower-left corner.
+// 280 x 280, so the picture keeps its size and its lower-left corner. The
+// sizes are larger and smaller than the picture each way, and ones that
+// Windows gives a window with a title bar too: it keeps such a window at
+// least its minimum tracking size (115 pixels wide under Wine 10).
 TEST_F(KolvaneWindowTest, ResizedWindowShowsThePictureUnscaledAtTheLowerLeft) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
-    const std::array<int, 2> sizes[] = {{400, 300}, {100, 100}, {280, 280}, {150, 350}};
+    const std::array<int, 2> sizes[] = {{400, 300}, {160, 120}, {280, 280}, {150, 350}};
     for (const std::array<int, 2>& size : sizes) {
         XResizeWindow(server.display(), window, static_cast<unsigned int>(size[0]),
                       static_cast<unsigned int>(size[1]));
