@@ -2,7 +2,8 @@
 # With KOLVANE_DEBIAN_BUILD_FLAGS the build takes Debian's compiler and linker
 # flags from dpkg-buildflags, as a Debian package build does, with every
 # hardening feature on: PIE, stack protector, fortify, read-only relocations
-# and immediate binding. They come before the build type's own flags, so the
+# and immediate binding, and on Debian 13 also stack clash protection and
+# control-flow (amd64) or branch (arm64) protection. They come before the build type's own flags, so the
 # Release build's -O3 stays. Run from the source folder, dpkg-buildflags maps
 # that folder away from the debug information (-ffile-prefix-map), so the
 # binary does not depend on where the tree was built.

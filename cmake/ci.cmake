@@ -137,6 +137,10 @@ set_tests_properties(lint.clang-tidy PROPERTIES FIXTURES_SETUP build.lint COST 8
 kolvane_ci_check(lint.outside-cmake LABELS lint NEEDS build.lint
                  COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_SOURCE_DIR}/build/lint
                          -P ${PROJECT_SOURCE_DIR}/cmake/ci/lint-coverage.cmake)
+# .clang-tidy names its checks; the installed clang-tidy must know every one
+# of them, and run no other.
+kolvane_ci_check(lint.clang-tidy-checks LABELS lint
+                 COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/ci/clang-tidy-checks.cmake)
 kolvane_ci_check(lint.clang-format LABELS lint
                  COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/ci/clang-format.cmake)
 

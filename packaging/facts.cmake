@@ -24,6 +24,10 @@ spheres fill with nested, interleaved colour regions. Escape or Q quits.")
 set(KOLVANE_PACKAGE_NAME kolvane)
 set(KOLVANE_APP_ID org.kolvane.kolvane)
 set(KOLVANE_VENDOR "The Kolvane developers")
+# The project's own domain, as the application's id (KOLVANE_APP_ID) has it
+# reversed: the AppStream metadata's developer id and homepage.
+set(KOLVANE_DEVELOPER_ID org.kolvane)
+set(KOLVANE_HOMEPAGE https://kolvane.org/)
 
 # Who answers for the packages: the Debian package's Maintainer field and
 # the signature of its changelog's entries. A packager who builds a package

@@ -8,7 +8,8 @@
 #   tools/memcheck.sh window BUILD_DIR   one whole windowed run under its own
 #       Xvfb (start, render, a few ignored keys each with a redraw, q) must
 #       report nothing beyond what tests/window/memcheck.supp lists for Mesa,
-#       GLX, freeglut and the loader.
+#       GLX, freeglut and the loader; and with those suppressions a leak
+#       that bare_glut --leak makes on purpose in its drawing must show.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$KOLVANE_ROOT"
@@ -66,6 +67,23 @@ else
     if [ "$status" -ne 0 ] || ! clean "$logs/window.log"; then
         echo "memcheck found errors in the windowed run, or the run failed (status $status):" >&2
         [ ! -f "$logs/window.log" ] || cat "$logs/window.log" >&2
+        failed=1
+    fi
+
+    # The suppressions name libraries with wildcards; they must still let a
+    # leak of the program's own through, here one that bare_glut makes on
+    # purpose in each draw, of a block it passes to glDrawPixels.
+    echo "-- memcheck: a leak on purpose in bare_glut's drawing must be reported"
+    head -c $((3 * 280 * 280)) /dev/zero >"$logs/black.rgb"
+    status=0
+    "$build/tests/window/window_run_and_quit" --title "bare GLUT" --black --timeout 300 -- \
+        valgrind "${options[@]}" --error-exitcode=99 --suppressions=tests/window/memcheck.supp \
+        --log-file="$logs/leak.log" "$build/tests/window/bare_glut" "$logs/black.rgb" --leak || status=$?
+    summary "$logs/leak.log"
+    if [ "$status" -ne 99 ] ||
+        ! grep -A 12 'bytes in [0-9]* blocks are definitely lost' "$logs/leak.log" | grep -q 'drawPicture'; then
+        echo "memcheck did not report bare_glut's leak in drawPicture (status $status; 99 is a report):" >&2
+        [ ! -f "$logs/leak.log" ] || cat "$logs/leak.log" >&2
         failed=1
     fi
 fi

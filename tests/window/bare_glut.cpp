@@ -6,6 +6,11 @@
 //   bare_glut [GLUT options]            draws nothing at all
 //   bare_glut [GLUT options] PICTURE    draws the 280 x 280 packed RGB rows
 //                                       read from PICTURE, with kolvane's calls
+//   bare_glut [GLUT options] PICTURE --leak
+//                                       the same, but each draw passes GL a
+//                                       copy of the picture that it then
+//                                       loses: the leak that tools/memcheck.sh
+//                                       requires memcheck.supp to let through
 //
 // Whatever valgrind finds in a run of the second form comes from the
 // libraries, which is what memcheck.supp is made from. The two forms are also
@@ -15,7 +20,9 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "window.h"
@@ -26,6 +33,7 @@ constexpr int WINDOW_SIZE = 280;
 
 int windowId = 0;
 std::vector<unsigned char> picture;
+bool leaking = false;
 
 void drawNothing() {}
 
@@ -35,7 +43,15 @@ void drawPicture() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gluOrtho2D(0, WINDOW_SIZE, 0, WINDOW_SIZE);
     glRasterPos2i(0, 0);
-    glDrawPixels(WINDOW_SIZE, WINDOW_SIZE, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    const unsigned char* pixels = picture.data();
+    if (leaking) {
+        // Lost on purpose when this draw returns: a block of the program's
+        // own that only GL has seen, as a leak in kolvane's drawing would be.
+        auto* copy = new unsigned char[picture.size()];
+        std::copy(picture.begin(), picture.end(), copy);
+        pixels = copy;
+    }
+    glDrawPixels(WINDOW_SIZE, WINDOW_SIZE, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     glutSwapBuffers();
 }
 
@@ -61,6 +77,7 @@ bool readPicture(const char* path) {
 int main(int argc, char** argv) {
     windowId = openWindow(argc, argv, "bare GLUT");
     const bool drawing = argc > 1;
+    leaking = argc > 2 && std::strcmp(argv[2], "--leak") == 0;
     glutDisplayFunc(drawing ? drawPicture : drawNothing);
     glutKeyboardFunc(keyboard);
     if (drawing) {

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Rebuilds memcheck.supp next to this script from runs of bare_glut under
-# memcheck. bare_glut opens its window through kolvane's own window module
-# (app/window.h) and makes the same GL calls, but has none of the ray tracer
-# or of kolvane's drawing, so whatever memcheck finds in it belongs to Mesa,
-# GLX, freeglut, the dynamic loader or that module. Run it after an
-# upgrade of any of those or of valgrind, from a release build with tests:
+# Adds to memcheck.supp, next to this script, what memcheck still finds in
+# runs of bare_glut with the suppressions it already has. bare_glut opens its
+# window through kolvane's own window module (app/window.h) and makes the
+# same GL calls, but has none of the ray tracer or of kolvane's drawing, so
+# whatever memcheck finds in it belongs to Mesa, GLX, freeglut, the dynamic
+# loader or that module. Run it after an upgrade of any of those or of
+# valgrind, on each Debian release the project supports (12 and 13), from a
+# release build with tests:
 #
 #   bash tests/window/regenerate-suppressions.sh [BUILD_DIR]   (default build/release)
 #
-# Each suppression keeps only the library frames above bare_glut's own ones
-# and the window module's, so it also matches when kolvane makes the same
-# call, and never covers an error raised in, or a block allocated by, the
-# project's own code. (The module's two Xlib hooks bear Xlib's names and
-# only pass calls on; they stay in the entries like Xlib's own frames.)
+# Entries name libraries, not the frames of one release of them, so that
+# one file holds on every supported release and the entries of the others
+# stay: a leak is suppressed only when the block's allocator was called
+# directly by a library of the GL stack (obj:*/libGLX_mesa.so* and the
+# like), and any other error only when such a library is on its stack below
+# a GLUT entry point (fun:glutInit, with `...` between). A block that
+# kolvane's code allocates has kolvane's code, not Mesa's, right above the
+# allocator, so no entry can cover it; a finding that cannot be put so
+# stops the script with its stack, to be looked into by hand.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Absolute, as the memcheck check runs kolvane: the loader reports slightly
@@ -33,7 +39,7 @@ head -c $((3 * 280 * 280)) /dev/zero >"$logs/black.rgb"
 for run in $(seq "$runs"); do
     status=0
     "$build/tests/window/window_run_and_quit" --title "bare GLUT" --black --timeout 600 -- \
-        valgrind "${options[@]}" --error-exitcode=99 --gen-suppressions=all \
+        valgrind "${options[@]}" --error-exitcode=99 --gen-suppressions=all --suppressions="$here/memcheck.supp" \
         --log-file="$logs/run$run.log" "$build/tests/window/bare_glut" "$logs/black.rgb" || status=$?
     # 99 is memcheck having found something, which is the point; anything
     # else means the run itself went wrong.
@@ -43,56 +49,17 @@ for run in $(seq "$runs"); do
     fi
 done
 
-{
-    cat <<'EOF'
-# Memcheck suppressions for what Mesa, GLX, freeglut and the dynamic loader
-# report in any GLUT program on this platform (Debian 12, Xvfb, Mesa's
-# software renderer). Made by tests/window/regenerate-suppressions.sh from
-# runs of tests/window/bare_glut, which has none of kolvane's ray tracing;
-# rerun it after an upgrade of Mesa, freeglut, glibc or valgrind:
-#
-#   bash tests/window/regenerate-suppressions.sh [BUILD_DIR]
-#
-# Each entry holds only library frames, cut above bare_glut's own.
-EOF
-    cat "$logs"/run*.log | awk '
-        /^\{/ { inside = 1; kind = ""; leakKinds = ""; frames = ""; libraryFrames = 0; cut = 0; next }
-        inside && /^\}/ {
-            inside = 0
-            # Entries left with nothing but an allocator would match any
-            # allocation; there are none from a bare run, but never keep one.
-            if (libraryFrames == 0) { next }
-            key = kind "|" leakKinds "|" frames
-            if (!(key in seen)) {
-                seen[key] = 1
-                ++entries
-                print "{"
-                print "   glut-mesa-" entries
-                print "   " kind
-                if (leakKinds != "") { print "   " leakKinds }
-                printf "%s", frames
-                print "}"
-            }
-            next
-        }
-        inside {
-            line = $0
-            sub(/^[ \t]+/, "", line)
-            if (line ~ /^<insert_a_suppression_name_here>$/) { next }
-            if (line ~ /^Memcheck:/) { kind = line; next }
-            if (line ~ /^match-leak-kinds:/) { leakKinds = line; next }
-            if (cut) { next }
-            if (line ~ /^fun:main$/ || line ~ /^fun:_ZN12_GLOBAL__N_1/ || line ~ /bare_glut/ ||
-                line ~ /^fun:_Z(10openWindow|4quit|15preparePlatform|11fixGeometry)/) {
-                cut = 1
-                next
-            }
-            frames = frames "   " line "\n"
-            if (line !~ /^fun:(malloc|calloc|realloc|memalign|posix_memalign|aligned_alloc|_Zn[wa].*)$/) {
-                ++libraryFrames
-            }
-        }
-    '
-} >"$here/memcheck.supp"
-
-echo "wrote $(grep -c '^{' "$here/memcheck.supp") suppressions to $here/memcheck.supp"
+existing=$(grep -c '^{' "$here/memcheck.supp" || true)
+status=0
+cat "$logs"/run*.log | awk -v existing="$existing" -v supp="$here/memcheck.supp" -f "$here/suppressions-by-library.awk" \
+    >"$logs/new.supp" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "memcheck.supp is unchanged" >&2
+    exit 1
+fi
+if [ ! -s "$logs/new.supp" ]; then
+    echo "memcheck.supp already covers every finding ($existing suppressions)"
+    exit 0
+fi
+cat "$logs/new.supp" >>"$here/memcheck.supp"
+echo "added $(grep -c '^{' "$logs/new.supp") suppressions to $here/memcheck.supp"

@@ -96,6 +96,17 @@ protected:
         std::filesystem::create_directory(workingDirectory);
         const std::string error = server.start(SCREEN_WIDTH, SCREEN_HEIGHT);
         ASSERT_EQ(error, "") << "cannot start Xvfb";
+        // With KOLVANE_TEST_WINDOW_MANAGER set, the window is managed by
+        // openbox, as on a desktop: Wine 10 takes a new size for its window
+        // only from a window manager (tools/windows/check.sh).
+        const char* manager = std::getenv("KOLVANE_TEST_WINDOW_MANAGER");
+        if (manager != nullptr && *manager != '\0') {
+            const std::string config = scratch.path() + "/rc.xml";
+            std::ofstream(config) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><desktops><number>1</number></desktops></openbox_config>
+)";
+            ASSERT_EQ(server.startWindowManager(config), "");
+        }
     }
 
     // Without a window manager GLUT leaves the window at (-1, -1), one pixel
@@ -365,11 +376,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, RedrawTest, testing::ValuesIn(DISTURBANCES),
                          });
 
 // GLUT's default reshape only changes the viewport; the projection stays at
-// 280 x 280, so the picture keeps its size and its lower-left corner.
+// 280 x 280, so the picture keeps its size and its lower-left corner. The
+// sizes are larger and smaller than the picture each way, and ones that
+// Windows gives a window with a title bar too: it keeps such a window at
+// least its minimum tracking size (115 pixels wide under Wine 10).
 TEST_F(KolvaneWindowTest, ResizedWindowShowsThePictureUnscaledAtTheLowerLeft) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, "first picture"));
-    const std::array<int, 2> sizes[] = {{400, 300}, {100, 100}, {280, 280}, {150, 350}};
+    const std::array<int, 2> sizes[] = {{400, 300}, {160, 120}, {280, 280}, {150, 350}};
     for (const std::array<int, 2>& size : sizes) {
         XResizeWindow(server.display(), window, static_cast<unsigned int>(size[0]),
                       static_cast<unsigned int>(size[1]));

@@ -23,6 +23,7 @@
 // It fails when the maps disagree with the picture's known figures, so that
 // the page never shows figures of some other picture.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>

@@ -25,7 +25,7 @@ grep -E '^[0-9]+% tests passed' build/package-arm64/workflow.log
 
 version=$(project_version build/package-arm64)
 [ -n "$version" ] || package_fail "no project version in build/package-arm64/CMakeCache.txt"
-check_hardening_flags build/package-arm64
+check_hardening_flags build/package-arm64 arm64
 deb=build/package-arm64/kolvane_${version}_arm64.deb
 inspect_package "$deb" arm64
 

@@ -24,7 +24,7 @@ version=$(project_version build/package)
 [ -n "$version" ] || package_fail "no project version in build/package/CMakeCache.txt"
 arch=$(dpkg --print-architecture)
 deb=build/package/kolvane_${version}_$arch.deb
-check_hardening_flags build/package
+check_hardening_flags build/package "$arch"
 inspect_package "$deb" "$arch"
 
 # That a second build, from the source tarball in another folder without git

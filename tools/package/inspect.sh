@@ -19,11 +19,16 @@ project_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"
 }
 
-# check_hardening_flags BUILD_DIR: the program was compiled and linked with
-# Debian's hardening flags. hardening-check cannot see fortify in a binary
-# that calls none of the functions it guards, so the flags are read here.
+# check_hardening_flags BUILD_DIR ARCH: the program was compiled and linked
+# with Debian's hardening flags for ARCH. hardening-check cannot see fortify
+# in a binary that calls none of the functions it guards, nor every feature
+# on every architecture (below), so the flags are read here: a minimum that
+# every supported Debian release gives, and then each flag that this
+# release's dpkg-buildflags gives with every hardening feature on (Debian
+# 13's adds -fstack-clash-protection, and -fcf-protection on amd64 or
+# -mbranch-protection=standard on arm64).
 check_hardening_flags() {
-    local dir=$1/app/CMakeFiles/kolvane.dir flag
+    local dir=$1/app/CMakeFiles/kolvane.dir arch=$2 flag kind
     for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security; do
         grep -qF -- "$flag" "$dir/flags.make" ||
             package_fail "the program was compiled without $flag: $(grep CXX_FLAGS "$dir/flags.make")"
@@ -34,6 +39,20 @@ check_hardening_flags() {
     for flag in -Wl,-z,relro -Wl,-z,now; do
         grep -qF -- "$flag" "$dir/link.txt" ||
             package_fail "the program was linked without $flag: $(cat "$dir/link.txt")"
+    done
+    for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
+        for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$arch dpkg-buildflags --get $kind); do
+            # The build type's own -O3 replaces -O2, and the prefix map
+            # names the folder dpkg-buildflags was asked from.
+            case $flag in -O2 | -ffile-prefix-map=*) continue ;; esac
+            if [ $kind = LDFLAGS ]; then
+                grep -qF -- " $flag " "$dir/link.txt" ||
+                    package_fail "the program was linked without dpkg-buildflags' $flag: $(cat "$dir/link.txt")"
+            else
+                grep -qE -- " $flag( |\$)" "$dir/flags.make" ||
+                    package_fail "the program was compiled without dpkg-buildflags' $flag: $(grep CXX_FLAGS "$dir/flags.make")"
+            fi
+        done
     done
 }
 
@@ -103,10 +122,26 @@ inspect_package() {
     [ -x "$binary" ] || package_fail "usr/bin/kolvane is not executable"
     file -b "$binary" | grep -q "^ELF 64-bit LSB pie executable, $machine," ||
         package_fail "usr/bin/kolvane is not a $arch PIE executable: $(file -b "$binary")"
-    # Debian 12's dpkg-buildflags has no control-flow protection
-    # (-fcf-protection) among its hardening features, so it is not asked for.
-    echo "$ hardening-check --nocfprotection usr/bin/kolvane"
-    hardening-check --nocfprotection "$binary" || package_fail "hardening-check fails on usr/bin/kolvane"
+    # hardening-check asks every binary for x86's control-flow protection
+    # (IBT and SHSTK marks) and, from Debian 13's devscripts on, for
+    # AArch64's branch protection (BTI and PAC marks), whatever its
+    # architecture. An arm64 binary cannot have x86's marks, nor an amd64 one
+    # AArch64's; and no Debian amd64 program can have x86's either: the
+    # linker marks a program only when every object in it is marked, and
+    # Debian's glibc start files (Scrt1.o, crti.o, crtn.o) are not, on
+    # Debian 12 and 13 alike. Debian 13 compiles with -fcf-protection all the
+    # same, which check_hardening_flags requires. So an amd64 binary is asked
+    # for neither, an arm64 one for branch protection wherever this
+    # hardening-check knows it (Debian 13's dpkg-buildflags gives
+    # -mbranch-protection=standard; Debian 12's neither gives nor checks it).
+    local skip=(--nocfprotection)
+    local usage
+    usage=$(hardening-check --help 2>&1 || true)
+    if grep -q -- --nobranchprotection <<<"$usage" && [ "$arch" != arm64 ]; then
+        skip+=(--nobranchprotection)
+    fi
+    echo "$ hardening-check ${skip[*]} usr/bin/kolvane"
+    hardening-check "${skip[@]}" "$binary" || package_fail "hardening-check fails on usr/bin/kolvane"
     if readelf -S "$binary" | grep -qE '\.comment|] \.note '; then
         package_fail "usr/bin/kolvane still has its .comment or .note section"
     fi
@@ -131,7 +166,14 @@ inspect_package() {
     echo "$ appstreamcli validate-tree --pedantic --no-net"
     report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) ||
         package_fail "AppStream validation fails: $report"
-    if grep -E '^[EWIP]: ' <<<"$report"; then
+    # The developer element came with AppStream 1.0, which deprecates the
+    # developer_name before it and asks for a developer; Debian 12's
+    # appstreamcli 0.16 does not know it yet and notes it as an unknown tag,
+    # the only note it may make.
+    if appstreamcli --version | grep -q 'version: 0\.'; then
+        report=$(grep -vE '^ *I: [^ ]+: unknown-tag developer$' <<<"$report" || true)
+    fi
+    if grep -E '^ *[EWIP]: ' <<<"$report"; then
         package_fail "appstreamcli reports the findings above"
     fi
     local metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml

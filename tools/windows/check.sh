@@ -116,10 +116,18 @@ export KOLVANE_TEST_ALLOWED_STDERR="freeglut ($windows_path): fgPlatformInitiali
 #  - x11.*: the X11 side of the Linux program (its class, its icons, mended
 #    -geometry offsets, closed descriptors), which Wine's windows do not have.
 excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.|^x11\.'
+# The tests that resize the window from outside run with a window manager
+# (openbox), as on any desktop. Without one, Wine 8 (Debian 12) still takes
+# the new size that another client gives its window, but Wine 10 (Debian 13)
+# keeps the old one: its window gets no new size, no reshape and no redraw.
+resized='KolvaneWindowTest\.(ResizedWindowShowsThePictureUnscaledAtTheLowerLeft|WholeRunWritesNothingAndCreatesNoFiles)$'
 started=$(date +%s)
 # The window tests' own folder, so that this run's records stay apart from
 # those of a ctest that runs this script.
-ctest --test-dir "$host_build/tests/window" -L window -E "$excluded" --no-tests=error \
+ctest --test-dir "$host_build/tests/window" -L window -E "$excluded|$resized" --no-tests=error \
     --output-on-failure -j "$(jobs_count)" ||
     fail "the window tests failed for kolvane.exe under Wine"
+KOLVANE_TEST_WINDOW_MANAGER=openbox ctest --test-dir "$host_build/tests/window" -L window -R "$resized" \
+    --no-tests=error --output-on-failure -j "$(jobs_count)" ||
+    fail "the window tests that resize the window failed for kolvane.exe under Wine, with openbox"
 echo "window tests under Wine: $(($(date +%s) - started)) s"
