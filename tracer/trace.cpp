@@ -31,6 +31,11 @@ struct LightTerms {
 LightTerms lightTerms(const Light& light, const Sphere& sphere, const Vector& point,
                       const Vector& normal, const Vector& mirror) {
     LightTerms terms;
+    // A black light's diffuse and highlight terms are exactly zero, and adding
+    // them would leave every sum as it is: its work is skipped.
+    if (isBlack(light.colour)) {
+        return terms;
+    }
     const Vector toLight = light.position - point;
     const double distanceToLight = length(toLight);
     // normalize(toLight), without taking the same square root twice.
