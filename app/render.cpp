@@ -1,29 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "render.h"
 
+#include "chains.h"
+#include "lanes.h"
+#include "render_wide.h"
 #include "scene.h"
-#include "trace.h"
 
-namespace {
+int PixelRays::count() const { return WIDTH * HEIGHT; }
 
-// One row's primary directions. Kept with the other process-lifetime data
-// rather than on the stack, where each call would first clear all 280 of
-// them (a memset that every direction then overwrites).
-Vector directions[WIDTH];
+Vector PixelRays::direction(int pixel) const {
+    return primaryDirection(pixel % WIDTH, pixel / WIDTH);
+}
 
-}  // namespace
+void PixelRays::store(int pixel, const Colour& colour) const {
+    putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);
+}
 
-void renderImage(Image& image) {
-    // Bottom row first, each row left to right, the order the rows are stored.
-    // A row's primary directions are all worked out before its first trace:
-    // each takes a square root and three divisions, which the processor then
-    // overlaps with one another instead of starting every chain of hits late.
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            directions[x] = primaryDirection(x, y);
-        }
-        for (int x = 0; x < WIDTH; ++x) {
-            putPixel(x, y, trace(eye, directions[x], 1), image);
-        }
+bool widerPathAvailable() { return wideLanesAvailable(); }
+
+void renderImage(Image& image) { renderImage(image, RenderPath::WIDEST); }
+
+void renderImage(Image& image, RenderPath path) {
+    PixelRays rays{&image};
+    if (path == RenderPath::WIDEST && wideLanesAvailable()) {
+        traceChainsWide(eye, rays);
+        return;
     }
+    // Every pixel is the colour of trace(eye, direction, 1), traced two
+    // chains at a time (chains.h).
+    traceChains<Lanes<2>>(eye, rays);
 }

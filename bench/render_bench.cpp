@@ -13,10 +13,10 @@ bool sameBytes(const Colour& colour, unsigned char r, unsigned char g, unsigned 
     return toByte(colour.r) == r && toByte(colour.g) == g && toByte(colour.b) == b;
 }
 
-void renderImageBench(benchmark::State& state) {
+void renderImageBench(benchmark::State& state, RenderPath path) {
     Image* image = allocateImage();
     for (auto _ : state) {
-        renderImage(*image);
+        renderImage(*image, path);
         benchmark::DoNotOptimize(image->pixels);
         benchmark::ClobberMemory();
     }
@@ -89,7 +89,11 @@ void intersectBench(benchmark::State& state, const IntersectCase& intersectCase)
 }
 
 const bool REGISTERED = [] {
-    benchmark::RegisterBenchmark("renderImage", renderImageBench)->Unit(benchmark::kMillisecond);
+    // renderImage is the path the program takes on this processor.
+    benchmark::RegisterBenchmark("renderImage", renderImageBench, RenderPath::WIDEST)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/baseline", renderImageBench, RenderPath::BASELINE)
+        ->Unit(benchmark::kMillisecond);
     for (const TraceCase& traceCase : TRACE_CASES) {
         benchmark::RegisterBenchmark(traceCase.name, traceBench, traceCase);
     }
