@@ -6,11 +6,20 @@
 #include "chains.h"
 #include "lanes.h"
 
-// Everything this file compiles for AVX2 is an instance over Lanes<4>, which
-// nothing else uses, or calls into the rest of the program: no baseline
-// function can end up linked in its AVX2 form. The processor check is in the
-// baseline's own code (render_wide_check.cpp).
-void traceChainsWide(const Vector& origin, PixelRays& rays) { traceChains<Lanes<4>>(origin, rays); }
+namespace {
+
+// Everything this file compiles for AVX2 is an instance over this lane type,
+// which is this file's own, or a call into the rest of the program: no
+// baseline function can end up linked in its AVX2 form, nor the other way
+// round. The processor check is the baseline's code (render_wide_check.cpp).
+struct Avx2 {};
+using WideLanes = Lanes<4, Avx2>;
+
+}  // namespace
+
+void traceChainsWide(const Vector& origin, PixelRays& rays) {
+    traceChains<WideLanes>(origin, rays);
+}
 
 #else
 

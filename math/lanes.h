@@ -34,7 +34,17 @@ struct LaneVectors<4> {
     typedef long long Bits __attribute__((vector_size(32)));
 };
 
-template <int K>
+template <>
+struct LaneVectors<8> {
+    typedef double Values __attribute__((vector_size(64)));
+    typedef long long Bits __attribute__((vector_size(64)));
+};
+
+// Target tells apart lane types of code compiled for different instruction
+// sets: a file compiled for AVX2 gives its lanes a Target of its own, so that
+// none of its functions is taken for the baseline's same-named one when the
+// program is linked.
+template <int K, typename Target = void>
 struct Lanes {
     using Values = typename LaneVectors<K>::Values;
     Values values;
@@ -51,135 +61,146 @@ struct Lanes {
 
 // Which lanes a comparison holds for: all bits set in such a lane, none in
 // the others, as the vector comparisons make them.
-template <int K>
+template <int K, typename Target = void>
 struct LaneMask {
     using Bits = typename LaneVectors<K>::Bits;
     Bits bits;
 };
 
-template <int K>
-struct LaneCount<Lanes<K>> {
+template <int K, typename Target>
+struct LaneCount<Lanes<K, Target>> {
     static constexpr int VALUE = K;
 };
 
-template <int K>
-inline Lanes<K> operator+(const Lanes<K>& a, const Lanes<K>& b) {
-    return Lanes<K>(a.values + b.values);
+template <int K, typename Target>
+inline Lanes<K, Target> operator+(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values + b.values);
 }
-template <int K>
-inline Lanes<K> operator-(const Lanes<K>& a, const Lanes<K>& b) {
-    return Lanes<K>(a.values - b.values);
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values - b.values);
 }
-template <int K>
-inline Lanes<K> operator-(const Lanes<K>& a) {
-    return Lanes<K>(-a.values);
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a) {
+    return Lanes<K, Target>(-a.values);
 }
-template <int K>
-inline Lanes<K> operator*(const Lanes<K>& a, const Lanes<K>& b) {
-    return Lanes<K>(a.values * b.values);
+template <int K, typename Target>
+inline Lanes<K, Target> operator*(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values * b.values);
 }
-template <int K>
-inline Lanes<K> operator/(const Lanes<K>& a, const Lanes<K>& b) {
-    return Lanes<K>(a.values / b.values);
+template <int K, typename Target>
+inline Lanes<K, Target> operator/(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values / b.values);
 }
 // A double or an integer on either side stands for the same value in every
 // lane; these take it so that templates still find the operator.
-template <int K>
-inline Lanes<K> operator*(const double& k, const Lanes<K>& a) {
-    return Lanes<K>(k) * a;
+template <int K, typename Target>
+inline Lanes<K, Target> operator*(const double& k, const Lanes<K, Target>& a) {
+    return Lanes<K, Target>(k) * a;
 }
-template <int K>
-inline Lanes<K> operator-(const Lanes<K>& a, const double& k) {
-    return a - Lanes<K>(k);
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a, const double& k) {
+    return a - Lanes<K, Target>(k);
 }
-template <int K>
-inline Lanes<K> operator/(const Lanes<K>& a, const double& k) {
-    return a / Lanes<K>(k);
+template <int K, typename Target>
+inline Lanes<K, Target> operator/(const Lanes<K, Target>& a, const double& k) {
+    return a / Lanes<K, Target>(k);
 }
 
-template <int K>
-inline Lanes<K> sqrt(const Lanes<K>& a) {
+template <int K, typename Target>
+inline Lanes<K, Target> sqrt(const Lanes<K, Target>& a) {
 #if defined(__AVX__)
     if constexpr (K == 4) {
-        return Lanes<K>(_mm256_sqrt_pd(a.values));
+        return Lanes<K, Target>(_mm256_sqrt_pd(a.values));
     }
 #endif
 #if defined(__SSE2__)
     if constexpr (K == 2) {
-        return Lanes<K>(_mm_sqrt_pd(a.values));
+        return Lanes<K, Target>(_mm_sqrt_pd(a.values));
     }
 #elif defined(__aarch64__)
     if constexpr (K == 2) {
-        return Lanes<K>(reinterpret_cast<typename Lanes<K>::Values>(
+        return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(
             vsqrtq_f64(reinterpret_cast<float64x2_t>(a.values))));
     }
 #elif defined(__wasm_simd128__)
     if constexpr (K == 2) {
-        return Lanes<K>(reinterpret_cast<typename Lanes<K>::Values>(
+        return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(
             wasm_f64x2_sqrt(reinterpret_cast<v128_t>(a.values))));
     }
 #endif
-    Lanes<K> roots;
-    for (int i = 0; i < K; ++i) {
-        roots.values[i] = std::sqrt(a.values[i]);
+    Lanes<K, Target> roots;
+    if constexpr (K > 2) {
+        // Two lanes at a time, where the target's vectors hold two.
+        for (int i = 0; i < K; i += 2) {
+            const Lanes<2, Target> pair = sqrt(
+                Lanes<2, Target>(typename Lanes<2, Target>::Values{a.values[i], a.values[i + 1]}));
+            roots.values[i] = pair.values[0];
+            roots.values[i + 1] = pair.values[1];
+        }
+    } else {
+        for (int i = 0; i < K; ++i) {
+            roots.values[i] = std::sqrt(a.values[i]);
+        }
     }
     return roots;
 }
 
-template <int K>
-inline LaneMask<K> operator<(const Lanes<K>& a, const Lanes<K>& b) {
-    return {reinterpret_cast<typename LaneMask<K>::Bits>(a.values < b.values)};
+template <int K, typename Target>
+inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values < b.values)};
 }
-template <int K>
-inline LaneMask<K> operator>(const Lanes<K>& a, const Lanes<K>& b) {
-    return {reinterpret_cast<typename LaneMask<K>::Bits>(a.values > b.values)};
+template <int K, typename Target>
+inline LaneMask<K, Target> operator>(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values > b.values)};
 }
-template <int K>
-inline LaneMask<K> operator==(const Lanes<K>& a, const Lanes<K>& b) {
-    return {reinterpret_cast<typename LaneMask<K>::Bits>(a.values == b.values)};
+template <int K, typename Target>
+inline LaneMask<K, Target> operator==(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values == b.values)};
 }
-template <int K>
-inline LaneMask<K> operator!=(const Lanes<K>& a, const Lanes<K>& b) {
-    return {reinterpret_cast<typename LaneMask<K>::Bits>(a.values != b.values)};
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!=(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values != b.values)};
 }
-template <int K>
-inline LaneMask<K> operator<(const Lanes<K>& a, const double& b) {
-    return a < Lanes<K>(b);
+template <int K, typename Target>
+inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const double& b) {
+    return a < Lanes<K, Target>(b);
 }
-template <int K>
-inline LaneMask<K> operator>(const Lanes<K>& a, const double& b) {
-    return a > Lanes<K>(b);
+template <int K, typename Target>
+inline LaneMask<K, Target> operator>(const Lanes<K, Target>& a, const double& b) {
+    return a > Lanes<K, Target>(b);
 }
-template <int K>
-inline LaneMask<K> operator!=(const Lanes<K>& a, const double& b) {
-    return a != Lanes<K>(b);
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!=(const Lanes<K, Target>& a, const double& b) {
+    return a != Lanes<K, Target>(b);
 }
 
-template <int K>
-inline LaneMask<K> operator&(const LaneMask<K>& a, const LaneMask<K>& b) {
+template <int K, typename Target>
+inline LaneMask<K, Target> operator&(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
     return {a.bits & b.bits};
 }
-template <int K>
-inline LaneMask<K> operator|(const LaneMask<K>& a, const LaneMask<K>& b) {
+template <int K, typename Target>
+inline LaneMask<K, Target> operator|(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
     return {a.bits | b.bits};
 }
-template <int K>
-inline LaneMask<K> operator!(const LaneMask<K>& a) {
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!(const LaneMask<K, Target>& a) {
     return {~a.bits};
 }
 
 // Each lane's value from ifTrue where the mask holds, from ifFalse elsewhere:
 // the branch-free form of mask ? ifTrue : ifFalse.
-template <int K>
-inline Lanes<K> select(const LaneMask<K>& mask, const Lanes<K>& ifTrue, const Lanes<K>& ifFalse) {
-    using Bits = typename LaneMask<K>::Bits;
+template <int K, typename Target>
+inline Lanes<K, Target> select(const LaneMask<K, Target>& mask, const Lanes<K, Target>& ifTrue,
+                               const Lanes<K, Target>& ifFalse) {
+    using Bits = typename LaneMask<K, Target>::Bits;
     const Bits chosen = (mask.bits & reinterpret_cast<Bits>(ifTrue.values)) |
                         (~mask.bits & reinterpret_cast<Bits>(ifFalse.values));
-    return Lanes<K>(reinterpret_cast<typename Lanes<K>::Values>(chosen));
+    return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(chosen));
 }
 
-template <int K>
-inline bool none(const LaneMask<K>& mask) {
+template <int K, typename Target>
+inline bool none(const LaneMask<K, Target>& mask) {
     long long any = 0;
     for (int i = 0; i < K; ++i) {
         any |= mask.bits[i];
@@ -187,8 +208,8 @@ inline bool none(const LaneMask<K>& mask) {
     return any == 0;
 }
 
-template <int K>
-inline bool all(const LaneMask<K>& mask) {
+template <int K, typename Target>
+inline bool all(const LaneMask<K, Target>& mask) {
     long long every = -1;
     for (int i = 0; i < K; ++i) {
         every &= mask.bits[i];
@@ -196,17 +217,17 @@ inline bool all(const LaneMask<K>& mask) {
     return every != 0;
 }
 
-template <int K>
-inline double lane(const Lanes<K>& a, int index) {
+template <int K, typename Target>
+inline double lane(const Lanes<K, Target>& a, int index) {
     return a.values[index];
 }
 
-template <int K>
-inline bool lane(const LaneMask<K>& mask, int index) {
+template <int K, typename Target>
+inline bool lane(const LaneMask<K, Target>& mask, int index) {
     return mask.bits[index] != 0;
 }
 
-template <int K>
-inline void setLane(Lanes<K>& a, int index, double value) {
+template <int K, typename Target>
+inline void setLane(Lanes<K, Target>& a, int index, double value) {
     a.values[index] = value;
 }

@@ -34,7 +34,10 @@ inline Real intersect(const Sphere& sphere, const VectorOf<Real>& origin,
     const Real c = lengthSquared(oc) - sqr(Real(sphere.radius));
     const Real disc = sqr(b) - (4 * a) * c;
     const auto mayHit = !(disc < 0);
-    if (none(mayHit)) {
+    // One ray takes the branch, which its neighbours in the picture mostly
+    // take alike; lanes take none, since one lane or another nearly always
+    // may hit, and a branch guessed wrong would cost them all.
+    if (LANES<Real> == 1 && none(mayHit)) {
         return Real(0.0);
     }
     using std::sqrt;

@@ -63,7 +63,7 @@ void traceChains(const Vector& origin, Rays& rays) {
         const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
         const VectorOf<Lane> mirror = mirrorDirection(normal, direction);
         // Lanes that missed or ended compute terms too; nothing reads them.
-        LightTermsOf<Lane> terms[NUM_LIGHTS];
+        LightTermsOf<Lane> terms[NUM_LIGHTS]{};
         for (int l = 0; l < lit.count; ++l) {
             terms[l] = lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
         }
