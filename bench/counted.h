@@ -48,5 +48,6 @@ inline bool operator!=(const Counted& a, const Counted& b) { return a.value != b
 inline Counted select(bool mask, const Counted& ifTrue, const Counted& ifFalse) {
     return mask ? ifTrue : ifFalse;
 }
+inline Counted keepWhere(bool mask, const Counted& value) { return mask ? value : Counted(0.0); }
 inline double lane(const Counted& a, int /*index*/) { return a.value; }
 inline void setLane(Counted& a, int /*index*/, double value) { a.value = value; }

@@ -199,6 +199,16 @@ inline Lanes<K, Target> select(const LaneMask<K, Target>& mask, const Lanes<K, T
     return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(chosen));
 }
 
+// Each lane's value where the mask holds, +0.0 elsewhere: one AND, where a
+// select takes three operations.
+template <int K, typename Target>
+inline Lanes<K, Target> keepWhere(const LaneMask<K, Target>& mask, const Lanes<K, Target>& value) {
+    using Values = typename Lanes<K, Target>::Values;
+    using Bits = typename LaneMask<K, Target>::Bits;
+    return Lanes<K, Target>(
+        reinterpret_cast<Values>(mask.bits & reinterpret_cast<Bits>(value.values)));
+}
+
 template <int K, typename Target>
 inline bool none(const LaneMask<K, Target>& mask) {
     long long any = 0;

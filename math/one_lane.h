@@ -15,6 +15,9 @@ constexpr int LANES = LaneCount<Real>::VALUE;
 
 inline double select(bool mask, double ifTrue, double ifFalse) { return mask ? ifTrue : ifFalse; }
 
+// The value where the mask holds, 0.0 elsewhere.
+inline double keepWhere(bool mask, double value) { return mask ? value : 0.0; }
+
 inline bool none(bool mask) { return !mask; }
 
 inline bool all(bool mask) { return mask; }

@@ -44,8 +44,8 @@ inline Real intersect(const Sphere& sphere, const VectorOf<Real>& origin,
     const Real s = sqrt(disc);
     const Real t1 = (-b - s) / (2 * a);
     const Real t2 = (-b + s) / (2 * a);
-    const Real t = select(!(t1 < EPSILON), t1, select(!(t2 < EPSILON), t2, Real(0.0)));
-    return select(mayHit, t, Real(0.0));
+    const Real t = select(!(t1 < EPSILON), t1, keepWhere(!(t2 < EPSILON), t2));
+    return keepWhere(mayHit, t);
 }
 
 // Outward unit normal at a point on a sphere with this centre.
