@@ -56,7 +56,7 @@ struct Lanes {
             values[i] = value;
         }
     }
-    explicit Lanes(Values laneValues) : values(laneValues) {}
+    explicit Lanes(const Values& laneValues) : values(laneValues) {}
 };
 
 // Which lanes a comparison holds for: all bits set in such a lane, none in
