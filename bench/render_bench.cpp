@@ -26,6 +26,16 @@ void renderImageBench(benchmark::State& state, RenderPath path) {
     delete image;
 }
 
+// The render with the peer benchmark's dim light (0.001 instead of black),
+// which no renderer can skip: the light's terms, shadow rays and pow, in the
+// lanes too.
+void renderDimLightBench(benchmark::State& state, RenderPath path) {
+    const Colour black = lights[0].colour;
+    lights[0].colour = Colour(0.001);
+    renderImageBench(state, path);
+    lights[0].colour = black;
+}
+
 // Each case names the pixel whose primary ray is traced and the bytes it must
 // give, so that a benchmark never quietly measures a different chain.
 struct TraceCase {
@@ -93,6 +103,11 @@ const bool REGISTERED = [] {
     benchmark::RegisterBenchmark("renderImage", renderImageBench, RenderPath::WIDEST)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("renderImage/baseline", renderImageBench, RenderPath::BASELINE)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/dim_light", renderDimLightBench, RenderPath::WIDEST)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/dim_light/baseline", renderDimLightBench,
+                                 RenderPath::BASELINE)
         ->Unit(benchmark::kMillisecond);
     for (const TraceCase& traceCase : TRACE_CASES) {
         benchmark::RegisterBenchmark(traceCase.name, traceBench, traceCase);
