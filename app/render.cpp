@@ -16,17 +16,31 @@ void PixelRays::store(int pixel, const Colour& colour) const {
     putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);
 }
 
-bool widerPathAvailable() { return wideLanesAvailable(); }
+bool renderPathAvailable(RenderPath path) {
+    switch (path) {
+        case RenderPath::AVX2:
+            return avx2LanesAvailable();
+        case RenderPath::AVX512:
+            return avx512LanesAvailable();
+        case RenderPath::BASELINE:
+        case RenderPath::WIDEST:
+            return true;
+    }
+    return false;
+}
 
 void renderImage(Image& image) { renderImage(image, RenderPath::WIDEST); }
 
 void renderImage(Image& image, RenderPath path) {
     PixelRays rays{&image};
-    if (path == RenderPath::WIDEST && wideLanesAvailable()) {
-        traceChainsWide(eye, rays);
-        return;
+    const bool widest = path == RenderPath::WIDEST;
+    if ((widest || path == RenderPath::AVX512) && avx512LanesAvailable()) {
+        traceChainsAvx512(eye, rays);
+    } else if ((widest || path == RenderPath::AVX2) && avx2LanesAvailable()) {
+        traceChainsAvx2(eye, rays);
+    } else {
+        // Every pixel is the colour of trace(eye, direction, 1), traced two
+        // chains at a time (chains.h).
+        traceChains<Lanes<2>>(eye, rays);
     }
-    // Every pixel is the colour of trace(eye, direction, 1), traced two
-    // chains at a time (chains.h).
-    traceChains<Lanes<2>>(eye, rays);
 }

@@ -32,13 +32,16 @@ struct PixelRays {
 // The paths of the render pass: the same chains and the same bytes, in lanes
 // of the width the processor runs best. BASELINE is the two lanes every
 // processor of the architecture has (SSE2 on amd64, NEON on arm64,
-// WebAssembly SIMD, or two doubles wherever there are no vectors); WIDEST may
-// be four lanes (AVX2), where the processor has them.
-enum class RenderPath { BASELINE, WIDEST };
+// WebAssembly SIMD, or two doubles wherever there are no vectors); on amd64,
+// AVX2 is four lanes and AVX512 eight, where the processor has them; WIDEST
+// is the widest of those it has, the program's own path.
+enum class RenderPath { BASELINE, AVX2, AVX512, WIDEST };
 
-// Whether WIDEST is wider than BASELINE on this processor.
-bool widerPathAvailable();
+// Whether this build has the path and the processor runs it.
+bool renderPathAvailable(RenderPath path);
 
 // Traces one primary ray per pixel from the eye and stores its colour.
 void renderImage(Image& image);
+// The same, on the given path; one this processor does not run falls back
+// to the baseline.
 void renderImage(Image& image, RenderPath path);

@@ -26,15 +26,19 @@ inline Counted operator+(const Counted& a, const Counted& b) { return a.value + 
 inline Counted operator-(const Counted& a, const Counted& b) { return a.value - b.value; }
 inline Counted operator-(const Counted& a) { return -a.value; }
 inline Counted operator*(const Counted& a, const Counted& b) { return a.value * b.value; }
-// A division by a power of two is exact as a multiplication by its
-// reciprocal, and compilers issue that multiplication in its place (the
-// intersection's roots are halved so): it is no division.
 inline Counted operator/(const Counted& a, const Counted& b) {
+    ++counted.divisions;
+    return a.value / b.value;
+}
+// A division by a constant (the intersection's halving of its roots, a
+// double in the code) is issued by the compiler as a multiplication where
+// that is exact, by a power of two: it is no division then.
+inline Counted operator/(const Counted& a, const double& constant) {
     int exponent = 0;
-    if (std::frexp(b.value, &exponent) != 0.5) {
+    if (std::frexp(constant, &exponent) != 0.5) {
         ++counted.divisions;
     }
-    return a.value / b.value;
+    return a.value / constant;
 }
 inline Counted sqrt(const Counted& a) {
     ++counted.roots;

@@ -105,9 +105,10 @@ double secondsOf(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The render, on each path, and the floor, timed in turn within one run, so
-// that a change in the machine's speed reaches all three; the ratios are of
-// the minimums.
+// The render, on the baseline, AVX2 and the widest path (each the baseline
+// where the processor lacks it), and the floor, timed in turn within one run,
+// so that a change in the machine's speed reaches all of them; the ratios
+// are of the minimums.
 void overFloorBench(benchmark::State& state) {
     const OperationCounts counts = renderCounts();
     if (counts.roots < 0) {
@@ -118,6 +119,7 @@ void overFloorBench(benchmark::State& state) {
     Image* image = allocateImage();
     double floor = 1e9;
     double baseline = 1e9;
+    double avx2 = 1e9;
     double widest = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -130,6 +132,11 @@ void overFloorBench(benchmark::State& state) {
         benchmark::ClobberMemory();
         baseline = std::min(baseline, secondsOf(start));
         start = std::chrono::steady_clock::now();
+        renderImage(*image, RenderPath::AVX2);
+        benchmark::DoNotOptimize(image->pixels);
+        benchmark::ClobberMemory();
+        avx2 = std::min(avx2, secondsOf(start));
+        start = std::chrono::steady_clock::now();
         renderImage(*image, RenderPath::WIDEST);
         benchmark::DoNotOptimize(image->pixels);
         benchmark::ClobberMemory();
@@ -137,6 +144,8 @@ void overFloorBench(benchmark::State& state) {
     }
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["baseline_ms"] = 1e3 * baseline;
+    state.counters["avx2_ms"] = 1e3 * avx2;
+    state.counters["avx2_over_floor"] = avx2 / floor;
     state.counters["widest_ms"] = 1e3 * widest;
     state.counters["baseline_over_floor"] = baseline / floor;
     state.counters["widest_over_floor"] = widest / floor;

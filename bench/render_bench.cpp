@@ -104,6 +104,8 @@ const bool REGISTERED = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("renderImage/baseline", renderImageBench, RenderPath::BASELINE)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/avx2", renderImageBench, RenderPath::AVX2)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("renderImage/dim_light", renderDimLightBench, RenderPath::WIDEST)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("renderImage/dim_light/baseline", renderDimLightBench,

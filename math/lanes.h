@@ -109,6 +109,13 @@ inline Lanes<K, Target> operator/(const Lanes<K, Target>& a, const double& k) {
 
 template <int K, typename Target>
 inline Lanes<K, Target> sqrt(const Lanes<K, Target>& a) {
+#if defined(__AVX512F__)
+    if constexpr (K == 8) {
+        // Masked with every lane on: GCC 12's _mm512_sqrt_pd starts from an
+        // undefined vector, which -Wmaybe-uninitialized takes for a fault.
+        return Lanes<K, Target>(_mm512_maskz_sqrt_pd(static_cast<__mmask8>(0xFF), a.values));
+    }
+#endif
 #if defined(__AVX__)
     if constexpr (K == 4) {
         return Lanes<K, Target>(_mm256_sqrt_pd(a.values));

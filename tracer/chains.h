@@ -58,17 +58,22 @@ void traceChains(const Vector& origin, Rays& rays) {
     int working = next;
     while (working > 0) {
         const NearestHit<Lane> nearest = nearestHit(from, direction);
-        const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
-        const VectorOf<Lane> point = from + (nearest.distance * direction);
-        const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
-        const VectorOf<Lane> mirror = mirrorDirection(normal, direction);
-        // Lanes that missed or ended compute terms too; nothing reads them.
         LightTermsOf<Lane> terms[NUM_LIGHTS]{};
-        for (int l = 0; l < lit.count; ++l) {
-            terms[l] = lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
+        // One ray at a time, a ray that left the scene has no hit to shade.
+        // Lanes shade all the same: their lanes that missed, or idle, compute
+        // a hit that nothing reads, rarely all of them at once.
+        if (LANES < Lane >> 1 || !none(nearest.sphere > -1.0)) {
+            const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
+            const VectorOf<Lane> point = from + (nearest.distance * direction);
+            const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
+            const VectorOf<Lane> mirror = mirrorDirection(normal, direction);
+            for (int l = 0; l < lit.count; ++l) {
+                terms[l] =
+                    lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
+            }
+            from = point;
+            direction = mirror;
         }
-        from = point;
-        direction = mirror;
         for (int i = 0; i < K; ++i) {
             if (!busy[i]) {
                 continue;

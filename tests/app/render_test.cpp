@@ -108,10 +108,11 @@ TEST_F(GoldenRenderTest, OrientationOfTheColourRegions) {
     EXPECT_GT(bottomLeft[1], 0);
 }
 
-// Both paths of the render pass, the baseline that every processor runs and
-// the widest this one runs (four lanes of AVX2 on an amd64 processor that has
-// it), give every pixel the bytes of its own trace, with the fixed scene's
-// black light and with a light that is not black.
+// Every path of the render pass, the baseline that every processor runs, the
+// four lanes of AVX2 and the eight of AVX-512 where this processor has them,
+// and the program's own (the widest it has), gives every pixel the bytes of
+// its own trace, with the fixed scene's black light and with a light that is
+// not black.
 struct PathCase {
     const char* name;
     RenderPath path;
@@ -124,8 +125,12 @@ std::ostream& operator<<(std::ostream& out, const PathCase& pathCase) {
 
 const PathCase PATH_CASES[] = {
     {"Baseline", RenderPath::BASELINE, Colour(0, 0, 0)},
+    {"Avx2", RenderPath::AVX2, Colour(0, 0, 0)},
+    {"Avx512", RenderPath::AVX512, Colour(0, 0, 0)},
     {"Widest", RenderPath::WIDEST, Colour(0, 0, 0)},
     {"BaselineLit", RenderPath::BASELINE, Colour(0.5, 0.25, 1)},
+    {"Avx2Lit", RenderPath::AVX2, Colour(0.5, 0.25, 1)},
+    {"Avx512Lit", RenderPath::AVX512, Colour(0.5, 0.25, 1)},
     {"WidestLit", RenderPath::WIDEST, Colour(0.5, 0.25, 1)},
 };
 
@@ -133,6 +138,9 @@ class RenderPathTest : public SceneOverride, public testing::WithParamInterface<
 
 TEST_P(RenderPathTest, EveryPixelIsItsTrace) {
     const PathCase& pathCase = GetParam();
+    if (!renderPathAvailable(pathCase.path)) {
+        GTEST_SKIP() << "this build or processor has no such path";
+    }
     lights[0] = Light(Vector(0.5, 1.5, 2), pathCase.light);
     Image* traced = allocateImage();
     Image* rendered = allocateImage();
@@ -147,8 +155,7 @@ TEST_P(RenderPathTest, EveryPixelIsItsTrace) {
     for (int i = 0; i < PACKED_BYTES; ++i) {
         different += traced->pixels[i] == rendered->pixels[i] ? 0 : 1;
     }
-    EXPECT_EQ(different, 0) << "bytes that differ; four lanes of AVX2 "
-                            << (widerPathAvailable() ? "available" : "not available");
+    EXPECT_EQ(different, 0) << "bytes that differ";
     delete[] traced->pixels;
     delete traced;
     delete[] rendered->pixels;

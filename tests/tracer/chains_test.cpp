@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -43,9 +44,12 @@ RecordedRays everyTenthRow() {
 
 // Bit for bit, so that a zero of the other sign counts as a difference too.
 bool sameBits(const Colour& a, const Colour& b) {
-    const double first[3] = {a.r, a.g, a.b};
-    const double second[3] = {b.r, b.g, b.b};
-    return std::memcmp(first, second, sizeof first) == 0;
+    const auto bits = [](double value) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    return bits(a.r) == bits(b.r) && bits(a.g) == bits(b.g) && bits(a.b) == bits(b.b);
 }
 
 // The fixed scene, and variants that give the lanes every kind of term: a

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render_wide.h"
 
-#if defined(KOLVANE_AVX2_LANES)
+#if defined(KOLVANE_WIDE_LANES)
 
 #include "chains.h"
 #include "lanes.h"
@@ -13,18 +13,16 @@ namespace {
 // baseline function can end up linked in its AVX2 form, nor the other way
 // round. The processor check is the baseline's code (render_wide_check.cpp).
 struct Avx2 {};
-using WideLanes = Lanes<4, Avx2>;
+using Avx2Lanes = Lanes<4, Avx2>;
 
 }  // namespace
 
-void traceChainsWide(const Vector& origin, PixelRays& rays) {
-    traceChains<WideLanes>(origin, rays);
+void traceChainsAvx2(const Vector& origin, PixelRays& rays) {
+    traceChains<Avx2Lanes>(origin, rays);
 }
 
 #else
 
-bool wideLanesAvailable() { return false; }
-
-void traceChainsWide(const Vector& /*origin*/, PixelRays& /*rays*/) {}
+void traceChainsAvx2(const Vector& /*origin*/, PixelRays& /*rays*/) {}
 
 #endif
