@@ -68,6 +68,11 @@ struct LaneMask {
 };
 
 template <int K, typename Target>
+struct MaskType<Lanes<K, Target>> {
+    using Type = LaneMask<K, Target>;
+};
+
+template <int K, typename Target>
 struct LaneCount<Lanes<K, Target>> {
     static constexpr int VALUE = K;
 };
@@ -189,6 +194,14 @@ inline LaneMask<K, Target> operator&(const LaneMask<K, Target>& a, const LaneMas
 template <int K, typename Target>
 inline LaneMask<K, Target> operator|(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
     return {a.bits | b.bits};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> both(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return a & b;
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> either(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return a | b;
 }
 template <int K, typename Target>
 inline LaneMask<K, Target> operator!(const LaneMask<K, Target>& a) {

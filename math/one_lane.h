@@ -13,7 +13,22 @@ struct LaneCount {
 template <typename Real>
 constexpr int LANES = LaneCount<Real>::VALUE;
 
+// The type of a comparison's result: bool for one ray, a lane mask for lanes.
+// Value-initialised, it holds in no lane.
+template <typename Real>
+struct MaskType {
+    using Type = bool;
+};
+
+template <typename Real>
+using MaskOf = typename MaskType<Real>::Type;
+
 inline double select(bool mask, double ifTrue, double ifFalse) { return mask ? ifTrue : ifFalse; }
+
+// Masks combined: for lanes each lane's own, for one ray the bools.
+inline bool both(bool a, bool b) { return a && b; }
+
+inline bool either(bool a, bool b) { return a || b; }
 
 // The value where the mask holds, 0.0 elsewhere.
 inline double keepWhere(bool mask, double value) { return mask ? value : 0.0; }

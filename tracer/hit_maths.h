@@ -29,7 +29,7 @@ inline NearestHit<Real> nearestHit(const VectorOf<Real>& origin, const VectorOf<
     for (int i = 0; i < NUM_SPHERES; ++i) {
         const Real t = intersect(spheres[i], origin, direction);
         // Strictly nearer only: on a tie the sphere earlier in the table wins.
-        const auto nearer = (t != 0.0) & (t < nearest.distance);
+        const auto nearer = both(t != 0.0, t < nearest.distance);
         nearest.distance = select(nearer, t, nearest.distance);
         nearest.sphere = select(nearer, Real(static_cast<double>(i)), nearest.sphere);
     }
@@ -69,12 +69,12 @@ inline VectorOf<Real> mirrorDirection(const VectorOf<Real>& normal,
 // sphere takes part too; EPSILON keeps it from blocking its own point at the
 // start of the shadow ray.
 template <typename Real>
-inline auto isShadowed(const VectorOf<Real>& point, const VectorOf<Real>& towardsLight,
-                       const Real& distanceToLight) {
-    auto blocked = Real(0.0) != Real(0.0);
+inline MaskOf<Real> isShadowed(const VectorOf<Real>& point, const VectorOf<Real>& towardsLight,
+                               const Real& distanceToLight) {
+    MaskOf<Real> blocked{};
     for (int j = 0; j < NUM_SPHERES; ++j) {
         const Real t = intersect(spheres[j], point, towardsLight);
-        blocked = blocked | ((t != 0.0) & (t < distanceToLight));
+        blocked = either(blocked, both(t != 0.0, t < distanceToLight));
         if (all(blocked)) {
             break;
         }
@@ -87,7 +87,7 @@ inline auto isShadowed(const VectorOf<Real>& point, const VectorOf<Real>& toward
 // away, or another sphere is in the way) it adds nothing.
 template <typename Real>
 struct LightTermsOf {
-    decltype(Real(0.0) < Real(0.0)) lit;
+    MaskOf<Real> lit;
     Real diffuse;
     Real highlight;
 };
@@ -96,7 +96,7 @@ template <typename Real>
 inline LightTermsOf<Real> lightTerms(const Light& light, const Real& shininess,
                                      const VectorOf<Real>& point, const VectorOf<Real>& normal,
                                      const VectorOf<Real>& mirror) {
-    LightTermsOf<Real> terms{Real(0.0) != Real(0.0), Real(0.0), Real(0.0)};
+    LightTermsOf<Real> terms{MaskOf<Real>{}, Real(0.0), Real(0.0)};
     const VectorOf<Real> toLight = VectorOf<Real>(light.position) - point;
     const Real distanceToLight = length(toLight);
     // normalize(toLight), without taking the same square root twice.
@@ -106,7 +106,7 @@ inline LightTermsOf<Real> lightTerms(const Light& light, const Real& shininess,
     if (none(facing)) {
         return terms;
     }
-    terms.lit = facing & !isShadowed(point, towardsLight, distanceToLight);
+    terms.lit = both(facing, !isShadowed(point, towardsLight, distanceToLight));
     terms.diffuse = diffuse;
     // The cosine is deliberately not clamped: with an even exponent a light
     // behind the mirror direction still gives a highlight. pow is the C
