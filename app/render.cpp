@@ -2,6 +2,7 @@
 #include "render.h"
 
 #include "chains.h"
+#include "lane_pair.h"
 #include "lanes.h"
 #include "render_wide.h"
 #include "scene.h"
@@ -39,8 +40,10 @@ void renderImage(Image& image, RenderPath path) {
     } else if ((widest || path == RenderPath::AVX2) && avx2LanesAvailable()) {
         traceChainsAvx2(eye, rays);
     } else {
-        // Every pixel is the colour of trace(eye, direction, 1), traced two
-        // chains at a time (chains.h).
-        traceChains<Lanes<2>>(eye, rays);
+        // Every pixel is the colour of trace(eye, direction, 1), traced eight
+        // chains at a time (chains.h): four registers of two lanes, whose
+        // chains the processor overlaps while each waits for its square
+        // roots and divisions.
+        traceChains<LanePair<LanePair<Lanes<2>>>>(eye, rays);
     }
 }

@@ -4,6 +4,7 @@
 #if defined(KOLVANE_WIDE_LANES)
 
 #include "chains.h"
+#include "lane_pair.h"
 #include "lanes.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 // baseline function can end up linked in its AVX2 form, nor the other way
 // round. The processor check is the baseline's code (render_wide_check.cpp).
 struct Avx2 {};
-using Avx2Lanes = Lanes<4, Avx2>;
+// Eight lanes: two registers' worth, whose chains the processor overlaps.
+using Avx2Lanes = LanePair<Lanes<4, Avx2>>;
 
 }  // namespace
 

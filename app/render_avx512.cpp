@@ -4,6 +4,7 @@
 #if defined(KOLVANE_WIDE_LANES)
 
 #include "chains.h"
+#include "lane_pair.h"
 #include "lanes.h"
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 // As in render_avx2.cpp: this file's lanes are its own type, so that nothing
 // compiled here for AVX-512 is linked in place of another file's code.
 struct Avx512 {};
-using Avx512Lanes = Lanes<8, Avx512>;
+// Thirty-two lanes: four registers' worth, whose chains the processor
+// overlaps.
+using Avx512Lanes = LanePair<LanePair<Lanes<8, Avx512>>>;
 
 }  // namespace
 

@@ -68,6 +68,11 @@ struct LaneMask {
 };
 
 template <int K, typename Target>
+struct LaneCount<LaneMask<K, Target>> {
+    static constexpr int VALUE = K;
+};
+
+template <int K, typename Target>
 struct MaskType<Lanes<K, Target>> {
     using Type = LaneMask<K, Target>;
 };

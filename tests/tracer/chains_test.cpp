@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chains.h"
+#include "lane_pair.h"
 #include "lanes.h"
 #include "render.h"
 #include "scene.h"
@@ -96,6 +97,16 @@ TEST_P(ChainsTest, OneLaneGivesTraceBitForBit) { expectLanesGiveTrace<double>(Ge
 TEST_P(ChainsTest, TwoLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<2>>(GetParam()); }
 
 TEST_P(ChainsTest, FourLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<4>>(GetParam()); }
+
+// The render pass's own shapes: four pairs of two lanes (the baseline), two
+// of four (AVX2's).
+TEST_P(ChainsTest, EightLanesInPairsGiveTraceBitForBit) {
+    expectLanesGiveTrace<LanePair<LanePair<Lanes<2>>>>(GetParam());
+}
+
+TEST_P(ChainsTest, EightLanesInTwoFoursGiveTraceBitForBit) {
+    expectLanesGiveTrace<LanePair<Lanes<4>>>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Variants, ChainsTest, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<Variant>& info) {
