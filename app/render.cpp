@@ -7,6 +7,21 @@
 #include "render_wide.h"
 #include "scene.h"
 
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+// The browser's: one WebAssembly SIMD vector of two lanes. Eight lanes render
+// about a tenth faster there but make the page's WebAssembly 2 KB larger,
+// past its goal of 40 KB in all.
+using BaselineLanes = Lanes<2>;
+#else
+// Eight chains, in four vectors of two lanes, whose chains the processor
+// overlaps while each waits for its square roots and divisions.
+using BaselineLanes = LanePair<LanePair<Lanes<2> > >;
+#endif
+
+}  // namespace
+
 int PixelRays::count() const { return WIDTH * HEIGHT; }
 
 Vector PixelRays::direction(int pixel) const {
@@ -40,10 +55,8 @@ void renderImage(Image& image, RenderPath path) {
     } else if ((widest || path == RenderPath::AVX2) && avx2LanesAvailable()) {
         traceChainsAvx2(eye, rays);
     } else {
-        // Every pixel is the colour of trace(eye, direction, 1), traced eight
-        // chains at a time (chains.h): four registers of two lanes, whose
-        // chains the processor overlaps while each waits for its square
-        // roots and divisions.
-        traceChains<LanePair<LanePair<Lanes<2>>>>(eye, rays);
+        // Every pixel is the colour of trace(eye, direction, 1), traced
+        // several chains at a time (chains.h).
+        traceChains<BaselineLanes>(eye, rays);
     }
 }
