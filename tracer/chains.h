@@ -9,7 +9,8 @@
 #include "vector.h"
 
 // Several primary rays' chains of hits followed side by side, one chain in
-// each lane of Lane (a lane type of lanes.h, or double for one at a time).
+// each lane of Lane (a lane type of lanes.h or lane_pair.h, or double for one
+// at a time).
 //
 // One chain's hits depend on one another: each waits for the square roots and
 // divisions of the one before. Chains of different rays do not, so a step
