@@ -1,29 +1,62 @@
 // SPDX-License-Identifier: MIT
 #include "render.h"
 
+#include "chains.h"
+#include "lane_pair.h"
+#include "lanes.h"
+#include "render_wide.h"
 #include "scene.h"
-#include "trace.h"
 
 namespace {
 
-// One row's primary directions. Kept with the other process-lifetime data
-// rather than on the stack, where each call would first clear all 280 of
-// them (a memset that every direction then overwrites).
-Vector directions[WIDTH];
+#if defined(__EMSCRIPTEN__)
+// The browser's: one WebAssembly SIMD vector of two lanes. Eight lanes render
+// about a tenth faster there but make the page's WebAssembly 2 KB larger,
+// past its goal of 40 KB in all.
+using BaselineLanes = Lanes<2>;
+#else
+// Eight chains, in four vectors of two lanes, whose chains the processor
+// overlaps while each waits for its square roots and divisions.
+using BaselineLanes = LanePair<LanePair<Lanes<2> > >;
+#endif
 
 }  // namespace
 
-void renderImage(Image& image) {
-    // Bottom row first, each row left to right, the order the rows are stored.
-    // A row's primary directions are all worked out before its first trace:
-    // each takes a square root and three divisions, which the processor then
-    // overlaps with one another instead of starting every chain of hits late.
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            directions[x] = primaryDirection(x, y);
-        }
-        for (int x = 0; x < WIDTH; ++x) {
-            putPixel(x, y, trace(eye, directions[x], 1), image);
-        }
+int PixelRays::count() const { return WIDTH * HEIGHT; }
+
+Vector PixelRays::direction(int pixel) const {
+    return primaryDirection(pixel % WIDTH, pixel / WIDTH);
+}
+
+void PixelRays::store(int pixel, const Colour& colour) const {
+    putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);
+}
+
+bool renderPathAvailable(RenderPath path) {
+    switch (path) {
+        case RenderPath::AVX2:
+            return avx2LanesAvailable();
+        case RenderPath::AVX512:
+            return avx512LanesAvailable();
+        case RenderPath::BASELINE:
+        case RenderPath::WIDEST:
+            return true;
+    }
+    return false;
+}
+
+void renderImage(Image& image) { renderImage(image, RenderPath::WIDEST); }
+
+void renderImage(Image& image, RenderPath path) {
+    PixelRays rays{&image};
+    const bool widest = path == RenderPath::WIDEST;
+    if ((widest || path == RenderPath::AVX512) && avx512LanesAvailable()) {
+        traceChainsAvx512(eye, rays);
+    } else if ((widest || path == RenderPath::AVX2) && avx2LanesAvailable()) {
+        traceChainsAvx2(eye, rays);
+    } else {
+        // Every pixel is the colour of trace(eye, direction, 1), traced
+        // several chains at a time (chains.h).
+        traceChains<BaselineLanes>(eye, rays);
     }
 }

@@ -1,18 +1,49 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "colour.h"
 #include "image.h"
 #include "scene.h"
 #include "vector.h"
 
 // Direction of the primary ray of pixel (x, y). Pixels are sampled at their
 // lower-left corners, not their centres: the first row and column look along
-// v = -1 and u = -1, and pixel (140, 140) looks exactly along forward.
-inline Vector primaryDirection(int x, int y) {
-    const double u = (2.0 * x) / WIDTH - 1.0;
-    const double v = (2.0 * y) / HEIGHT - 1.0;
-    return normalize((forward + u * right) + v * up);
+// v = -1 and u = -1, and pixel (140, 140) looks exactly along forward. Real
+// is double, or a number type that counts its operations (the benchmarks').
+template <typename Real = double>
+inline VectorOf<Real> primaryDirection(int x, int y) {
+    const Real u = Real((2.0 * x) / WIDTH - 1.0);
+    const Real v = Real((2.0 * y) / HEIGHT - 1.0);
+    return normalize((VectorOf<Real>(forward) + u * VectorOf<Real>(right)) +
+                     v * VectorOf<Real>(up));
 }
+
+// The render pass's rays for traceChains: ray i is the pixel at column
+// i % WIDTH of row i / WIDTH, bottom row first and each row left to right,
+// from the eye with depth 1; its colour goes into the image.
+struct PixelRays {
+    Image* image;
+
+    int count() const;
+    Vector direction(int pixel) const;
+    void store(int pixel, const Colour& colour) const;
+};
+
+// The paths of the render pass: the same chains and the same bytes, in lanes
+// of the width the processor runs best. BASELINE is eight chains in four
+// vectors of the two lanes every processor of the architecture has (SSE2 on
+// amd64, NEON on arm64, or two doubles wherever there are no vectors; in the
+// browser one WebAssembly SIMD vector of two). On amd64, AVX2 is eight chains
+// in two vectors of four and AVX512 thirty-two in four of eight, where the
+// processor has them. WIDEST is the widest of those it has, the program's own
+// path.
+enum class RenderPath { BASELINE, AVX2, AVX512, WIDEST };
+
+// Whether this build has the path and the processor runs it.
+bool renderPathAvailable(RenderPath path);
 
 // Traces one primary ray per pixel from the eye and stores its colour.
 void renderImage(Image& image);
+// The same, on the given path; one this processor does not run falls back
+// to the baseline.
+void renderImage(Image& image, RenderPath path);

@@ -13,10 +13,10 @@ bool sameBytes(const Colour& colour, unsigned char r, unsigned char g, unsigned 
     return toByte(colour.r) == r && toByte(colour.g) == g && toByte(colour.b) == b;
 }
 
-void renderImageBench(benchmark::State& state) {
+void renderImageBench(benchmark::State& state, RenderPath path) {
     Image* image = allocateImage();
     for (auto _ : state) {
-        renderImage(*image);
+        renderImage(*image, path);
         benchmark::DoNotOptimize(image->pixels);
         benchmark::ClobberMemory();
     }
@@ -24,6 +24,16 @@ void renderImageBench(benchmark::State& state) {
         benchmark::Counter(WIDTH * HEIGHT, benchmark::Counter::kIsIterationInvariantRate);
     delete[] image->pixels;
     delete image;
+}
+
+// The render with the peer benchmark's dim light (0.001 instead of black),
+// which no renderer can skip: the light's terms, shadow rays and pow, in the
+// lanes too.
+void renderDimLightBench(benchmark::State& state, RenderPath path) {
+    const Colour black = lights[0].colour;
+    lights[0].colour = Colour(0.001);
+    renderImageBench(state, path);
+    lights[0].colour = black;
 }
 
 // Each case names the pixel whose primary ray is traced and the bytes it must
@@ -89,7 +99,18 @@ void intersectBench(benchmark::State& state, const IntersectCase& intersectCase)
 }
 
 const bool REGISTERED = [] {
-    benchmark::RegisterBenchmark("renderImage", renderImageBench)->Unit(benchmark::kMillisecond);
+    // renderImage is the path the program takes on this processor.
+    benchmark::RegisterBenchmark("renderImage", renderImageBench, RenderPath::WIDEST)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/baseline", renderImageBench, RenderPath::BASELINE)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/avx2", renderImageBench, RenderPath::AVX2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/dim_light", renderDimLightBench, RenderPath::WIDEST)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("renderImage/dim_light/baseline", renderDimLightBench,
+                                 RenderPath::BASELINE)
+        ->Unit(benchmark::kMillisecond);
     for (const TraceCase& traceCase : TRACE_CASES) {
         benchmark::RegisterBenchmark(traceCase.name, traceBench, traceCase);
     }

@@ -20,6 +20,9 @@ inline Colour operator*(const double& k, const Colour& c) {
 
 inline Colour operator*(const int& n, const Colour& c) { return static_cast<double>(n) * c; }
 
+// Exactly black: all three components == 0.0 (a negative zero counts too).
+inline bool isBlack(const Colour& c) { return c.r == 0.0 && c.g == 0.0 && c.b == 0.0; }
+
 inline Colour& operator+=(Colour& c, const Colour& d) {
     c.r += d.r;
     c.g += d.g;

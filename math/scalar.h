@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-inline double sqr(const double& x) { return x * x; }
+template <typename Real>
+inline Real sqr(const Real& x) {
+    return x * x;
+}

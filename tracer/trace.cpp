@@ -1,76 +1,47 @@
 // SPDX-License-Identifier: MIT
 #include "trace.h"
 
-#include <cmath>
-
+#include "hit_maths.h"
 #include "intersect.h"
 #include "scene.h"
 
 namespace {
 
-bool isShadowed(const Vector& point, const Vector& towardsLight, double distanceToLight) {
-    // The shaded sphere takes part too; EPSILON keeps it from blocking its own
-    // point at the start of the shadow ray.
-    for (int j = 0; j < NUM_SPHERES; ++j) {
-        const double t = intersect(spheres[j], point, towardsLight);
-        if (t != 0.0 && t < distanceToLight) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// What one light adds at a hit: nothing when the surface faces away from it
-// or another sphere is in the way.
-struct LightTerms {
+// What one light adds at a hit, as colours.
+struct LightColours {
     bool lit = false;
     Colour diffuse;
     Colour specular;
 };
 
-LightTerms lightTerms(const Light& light, const Sphere& sphere, const Vector& point,
-                      const Vector& normal, const Vector& mirror) {
-    LightTerms terms;
-    const Vector toLight = light.position - point;
-    const double distanceToLight = length(toLight);
-    // normalize(toLight), without taking the same square root twice.
-    const Vector towardsLight = toLight / distanceToLight;
-    const double diffuse = dot(normal, towardsLight);
-    if (!(diffuse > 0)) {
-        return terms;
+LightColours lightColours(const Light& light, const Sphere& sphere, const Vector& point,
+                          const Vector& normal, const Vector& mirror) {
+    LightColours colours;
+    // A black light's diffuse and highlight terms are exactly zero, and adding
+    // them would leave every sum as it is: its work is skipped.
+    if (isBlack(light.colour)) {
+        return colours;
     }
-    if (isShadowed(point, towardsLight, distanceToLight)) {
-        return terms;
+    const LightTermsOf<double> terms = lightTerms(light, sphere.shininess, point, normal, mirror);
+    if (terms.lit) {
+        colours.lit = true;
+        colours.diffuse = terms.diffuse * light.colour;
+        colours.specular = terms.highlight * light.colour;
     }
-    terms.lit = true;
-    terms.diffuse = diffuse * light.colour;
-    // The cosine is deliberately not clamped: with an even exponent a light
-    // behind the mirror direction still gives a highlight.
-    const double cosine = dot(mirror, towardsLight);
-    terms.specular = (std::pow(cosine, sphere.shininess) * SPECULAR_WEIGHT) * light.colour;
-    return terms;
+    return colours;
 }
 
 }  // namespace
 
 Colour trace(const Vector& origin, const Vector& direction, int depth) {
-    double nearest = FAR_DISTANCE;
     // The index, not a copy of the sphere: a ray that passes several spheres
     // would otherwise copy each nearer one, only to keep the last.
-    int hit = -1;
-    for (int i = 0; i < NUM_SPHERES; ++i) {
-        const double t = intersect(spheres[i], origin, direction);
-        // Strictly nearer only: on a tie the sphere earlier in the table wins.
-        if (t != 0.0 && t < nearest) {
-            nearest = t;
-            hit = i;
-        }
-    }
-    if (hit < 0) {
+    const NearestHit<double> nearest = nearestHit(origin, direction);
+    if (nearest.sphere < 0) {
         return Colour(0.0);
     }
-    const Vector point = origin + (nearest * direction);
-    return shade(spheres[hit], point, direction, depth);
+    const Vector point = origin + (nearest.distance * direction);
+    return shade(spheres[static_cast<int>(nearest.sphere)], point, direction, depth);
 }
 
 // The terms are added in a fixed order (ambient, mirror, then each light's
@@ -81,23 +52,23 @@ Colour shade(Sphere sphere, const Vector& point, const Vector& direction, int de
         return col;
     }
     const Vector normal = normalAt(sphere, point);
-    const Vector mirror = normalize(direction - (2 * dot(normal, direction)) * normal);
+    const Vector mirror = mirrorDirection(normal, direction);
     // The lights' terms need nothing from the mirror ray, so they are worked
     // out before it: the processor then overlaps them with the mirror chain
     // instead of doing all of them once the whole chain has come back. They
     // are still added after the mirror term.
-    LightTerms lit[NUM_LIGHTS];
+    LightColours lit[NUM_LIGHTS];
     for (int i = 0; i < NUM_LIGHTS; ++i) {
-        lit[i] = lightTerms(lights[i], sphere, point, normal, mirror);
+        lit[i] = lightColours(lights[i], sphere, point, normal, mirror);
     }
     if (sphere.reflectivity > 0) {
         // The mirror ray starts exactly at the hit point, with no offset.
         col += sphere.reflectivity * trace(point, mirror, depth + 1);
     }
-    for (const LightTerms& terms : lit) {
-        if (terms.lit) {
-            col += terms.diffuse;
-            col += terms.specular;
+    for (const LightColours& colours : lit) {
+        if (colours.lit) {
+            col += colours.diffuse;
+            col += colours.specular;
         }
     }
     return col;

@@ -3,14 +3,8 @@
 
 #include "colour.h"
 #include "sphere.h"
+#include "trace_constants.h"
 #include "vector.h"
-
-// A nearest hit that is not below this counts as no hit at all.
-constexpr double FAR_DISTANCE = 1e308;
-// Shading at this depth adds only the ambient term, so a primary ray (depth 1)
-// sees at most 50 hits along its chain of mirror bounces.
-constexpr int MAX_DEPTH = 50;
-constexpr double SPECULAR_WEIGHT = 0.6;
 
 // Colour seen along a ray; the direction must be of unit length. A ray that
 // hits nothing is black.

@@ -9,6 +9,8 @@
 #include "image.h"
 #include "known_figures.h"
 #include "render.h"
+#include "scene_override.h"
+#include "trace.h"
 
 namespace {
 
@@ -105,5 +107,64 @@ TEST_F(GoldenRenderTest, OrientationOfTheColourRegions) {
     EXPECT_EQ(bottomLeft[0], 0);
     EXPECT_GT(bottomLeft[1], 0);
 }
+
+// Every path of the render pass, the baseline that every processor runs, the
+// four lanes of AVX2 and the eight of AVX-512 where this processor has them,
+// and the program's own (the widest it has), gives every pixel the bytes of
+// its own trace, with the fixed scene's black light and with a light that is
+// not black.
+struct PathCase {
+    const char* name;
+    RenderPath path;
+    Colour light;
+};
+
+std::ostream& operator<<(std::ostream& out, const PathCase& pathCase) {
+    return out << pathCase.name;
+}
+
+const PathCase PATH_CASES[] = {
+    {"Baseline", RenderPath::BASELINE, Colour(0, 0, 0)},
+    {"Avx2", RenderPath::AVX2, Colour(0, 0, 0)},
+    {"Avx512", RenderPath::AVX512, Colour(0, 0, 0)},
+    {"Widest", RenderPath::WIDEST, Colour(0, 0, 0)},
+    {"BaselineLit", RenderPath::BASELINE, Colour(0.5, 0.25, 1)},
+    {"Avx2Lit", RenderPath::AVX2, Colour(0.5, 0.25, 1)},
+    {"Avx512Lit", RenderPath::AVX512, Colour(0.5, 0.25, 1)},
+    {"WidestLit", RenderPath::WIDEST, Colour(0.5, 0.25, 1)},
+};
+
+class RenderPathTest : public SceneOverride, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(RenderPathTest, EveryPixelIsItsTrace) {
+    const PathCase& pathCase = GetParam();
+    if (!renderPathAvailable(pathCase.path)) {
+        GTEST_SKIP() << "this build or processor has no such path";
+    }
+    lights[0] = Light(Vector(0.5, 1.5, 2), pathCase.light);
+    Image* traced = allocateImage();
+    Image* rendered = allocateImage();
+    std::fill(rendered->pixels, rendered->pixels + ALLOCATED_BYTES, 0x5A);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            putPixel(x, y, trace(eye, primaryDirection(x, y), 1), *traced);
+        }
+    }
+    renderImage(*rendered, pathCase.path);
+    int different = 0;
+    for (int i = 0; i < PACKED_BYTES; ++i) {
+        different += traced->pixels[i] == rendered->pixels[i] ? 0 : 1;
+    }
+    EXPECT_EQ(different, 0) << "bytes that differ";
+    delete[] traced->pixels;
+    delete traced;
+    delete[] rendered->pixels;
+    delete rendered;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RenderPathTest, testing::ValuesIn(PATH_CASES),
+                         [](const testing::TestParamInfo<PathCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -26,4 +26,14 @@ TEST(ColourTest, AddInPlaceIsUnclampedAndReturnsItsTarget) {
     EXPECT_TRUE(componentsAre(c, 1.25, 0.5, 2));
 }
 
+// A light is skipped only when exactly black, so a single channel that is not
+// zero, however small, keeps it.
+TEST(ColourTest, BlackOnlyWhenAllThreeAreZero) {
+    EXPECT_TRUE(isBlack(Colour()));
+    EXPECT_TRUE(isBlack(Colour(-0.0, 0, -0.0)));
+    EXPECT_FALSE(isBlack(Colour(5e-324, 0, 0)));
+    EXPECT_FALSE(isBlack(Colour(0, -5e-324, 0)));
+    EXPECT_FALSE(isBlack(Colour(0, 0, 1)));
+}
+
 }  // namespace

@@ -195,6 +195,57 @@ TEST_F(LitSceneTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
     ASSERT_GE(telling, 1) << "no light position tells the orders of the sum apart";
 }
 
+// A light whose colour is exactly black adds exactly zero, so its work is
+// skipped; any other light keeps all of it. The sign of a zero tells the two
+// apart: the sphere's ambient term is (-0, -0, -0), which stays negative only
+// if nothing is added to it, while adding a light's +0 makes it +0.
+struct BlackLightCase {
+    const char* name;
+    Colour light;
+    bool skipped;
+    double blue;
+};
+
+std::ostream& operator<<(std::ostream& out, const BlackLightCase& blackCase) {
+    return out << blackCase.name;
+}
+
+const BlackLightCase BLACK_LIGHT_CASES[] = {
+    {"Black", Colour(0, 0, 0), true, -0.0},
+    {"NegativeZerosAreBlackToo", Colour(-0.0, 0, -0.0), true, -0.0},
+    // Head-on, the diffuse cosine and the mirror cosine are 1: 1 + 0.6.
+    {"BlackButBlue", Colour(0, 0, 1), false, 1.6},
+    // 1 * 5e-324 + (1 * 0.6) * 5e-324, the second rounded up to 5e-324.
+    {"BlackButTheSmallestBlue", Colour(0, 0, 5e-324), false, 1e-323},
+};
+
+class BlackLightTest : public SceneOverride, public testing::WithParamInterface<BlackLightCase> {
+protected:
+    void SetUp() override {
+        SceneOverride::SetUp();
+        clearSpheres();
+        spheres[0] = Sphere(Vector(0, 0, 0), 1.0, Colour(-0.0, -0.0, -0.0), 0.1, 0.0, 10.0);
+    }
+};
+
+TEST_P(BlackLightTest, SkippedOnlyWhenAllThreeChannelsAreZero) {
+    const BlackLightCase& blackCase = GetParam();
+    lights[0] = Light(WHITE_ABOVE.position, blackCase.light);
+    const Colour colour = shade(spheres[0], TOP, DOWN, 1);
+    EXPECT_EQ(std::signbit(colour.r), blackCase.skipped);
+    EXPECT_EQ(std::signbit(colour.g), blackCase.skipped);
+    EXPECT_EQ(colour.r, 0.0);
+    EXPECT_EQ(colour.g, 0.0);
+    // Every cosine here is exactly 1, and pow(1, 10) is 1 in any C library.
+    EXPECT_EQ(std::signbit(colour.b), std::signbit(blackCase.blue));
+    EXPECT_EQ(colour.b, blackCase.blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSphere, BlackLightTest, testing::ValuesIn(BLACK_LIGHT_CASES),
+                         [](const testing::TestParamInfo<BlackLightCase>& info) {
+                             return info.param.name;
+                         });
+
 class LitTraceTest : public SceneOverride {
 protected:
     void SetUp() override {

@@ -54,9 +54,8 @@ if [ -z "$count" ] || [ "$count" -eq 0 ]; then
     cat "$dir/valgrind.log" >&2
     exit 1
 fi
-# pow runs once per lit hit even though the light is black. glibc picks its
-# implementation by CPU: the FMA one takes about 15 million instructions
-# fewer over the picture than the SSE2 one, so the share is shown apart.
+# pow runs once per lit hit of a light that is not black. glibc picks its
+# implementation by CPU, so its share, if any, is shown apart.
 read -r pow_count pow_variant < <(callgrind_annotate --threshold=100 --auto=no "$out" | awk '
     /^ *[0-9,]+ .*:(__ieee754_pow[a-z0-9_]*|pow@@[A-Z0-9_.]*)( |$)/ {
         count = $1
@@ -65,8 +64,13 @@ read -r pow_count pow_variant < <(callgrind_annotate --threshold=100 --auto=no "
         if (match($0, /__ieee754_pow[a-z0-9_]*/)) variant = substr($0, RSTART, RLENGTH)
     }
     END { print sum + 0, (variant == "" ? "unknown" : variant) }')
-echo "renderImage, g++ -O2: $count instructions" \
-    "(of which libm's pow, as $pow_variant: $pow_count)"
+if [ "$pow_count" -eq 0 ]; then
+    # The fixed scene's light is black, so its terms are skipped.
+    echo "renderImage, g++ -O2: $count instructions (none of them pow's)"
+else
+    echo "renderImage, g++ -O2: $count instructions" \
+        "(of which libm's pow, as $pow_variant: $pow_count)"
+fi
 if $annotate; then
     callgrind_annotate "$out" | head -40
 fi

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cmath>
+
+#include "one_lane.h"
+
+#if defined(__SSE2__) || defined(__AVX__)
+#include <immintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
+// K doubles side by side, one per ray, in the compiler's vector types: every
+// operation works on each lane on its own and rounds it exactly as the same
+// double operation would (IEEE 754 asks that of +, -, *, / and the square
+// root, and -ffp-contract=off keeps products from fusing with sums). The
+// compiler lowers them to SSE2, AVX, NEON or WebAssembly SIMD where the target
+// has them, and to one double operation per lane elsewhere.
+template <int K>
+struct LaneVectors;
+
+template <>
+struct LaneVectors<2> {
+    typedef double Values __attribute__((vector_size(16)));
+    typedef long long Bits __attribute__((vector_size(16)));
+};
+
+template <>
+struct LaneVectors<4> {
+    typedef double Values __attribute__((vector_size(32)));
+    typedef long long Bits __attribute__((vector_size(32)));
+};
+
+template <>
+struct LaneVectors<8> {
+    typedef double Values __attribute__((vector_size(64)));
+    typedef long long Bits __attribute__((vector_size(64)));
+};
+
+// Target tells apart lane types of code compiled for different instruction
+// sets: a file compiled for AVX2 gives its lanes a Target of its own, so that
+// none of its functions is taken for the baseline's same-named one when the
+// program is linked.
+template <int K, typename Target = void>
+struct Lanes {
+    using Values = typename LaneVectors<K>::Values;
+    Values values;
+
+    Lanes() = default;
+    // The same value in every lane.
+    Lanes(double value) {  // NOLINT(google-explicit-constructor): as a double converts
+        for (int i = 0; i < K; ++i) {
+            values[i] = value;
+        }
+    }
+    explicit Lanes(const Values& laneValues) : values(laneValues) {}
+};
+
+// Which lanes a comparison holds for: all bits set in such a lane, none in
+// the others, as the vector comparisons make them.
+template <int K, typename Target = void>
+struct LaneMask {
+    using Bits = typename LaneVectors<K>::Bits;
+    Bits bits;
+};
+
+template <int K, typename Target>
+struct LaneCount<LaneMask<K, Target>> {
+    static constexpr int VALUE = K;
+};
+
+template <int K, typename Target>
+struct MaskType<Lanes<K, Target>> {
+    using Type = LaneMask<K, Target>;
+};
+
+template <int K, typename Target>
+struct LaneCount<Lanes<K, Target>> {
+    static constexpr int VALUE = K;
+};
+
+template <int K, typename Target>
+inline Lanes<K, Target> operator+(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values + b.values);
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values - b.values);
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a) {
+    return Lanes<K, Target>(-a.values);
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator*(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values * b.values);
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator/(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return Lanes<K, Target>(a.values / b.values);
+}
+// A double or an integer on either side stands for the same value in every
+// lane; these take it so that templates still find the operator.
+template <int K, typename Target>
+inline Lanes<K, Target> operator*(const double& k, const Lanes<K, Target>& a) {
+    return Lanes<K, Target>(k) * a;
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator-(const Lanes<K, Target>& a, const double& k) {
+    return a - Lanes<K, Target>(k);
+}
+template <int K, typename Target>
+inline Lanes<K, Target> operator/(const Lanes<K, Target>& a, const double& k) {
+    return a / Lanes<K, Target>(k);
+}
+
+template <int K, typename Target>
+inline Lanes<K, Target> sqrt(const Lanes<K, Target>& a) {
+#if defined(__AVX512F__)
+    if constexpr (K == 8) {
+        // Masked with every lane on: GCC 12's _mm512_sqrt_pd starts from an
+        // undefined vector, which -Wmaybe-uninitialized takes for a fault.
+        return Lanes<K, Target>(_mm512_maskz_sqrt_pd(static_cast<__mmask8>(0xFF), a.values));
+    }
+#endif
+#if defined(__AVX__)
+    if constexpr (K == 4) {
+        return Lanes<K, Target>(_mm256_sqrt_pd(a.values));
+    }
+#endif
+#if defined(__SSE2__)
+    if constexpr (K == 2) {
+        return Lanes<K, Target>(_mm_sqrt_pd(a.values));
+    }
+#elif defined(__aarch64__)
+    if constexpr (K == 2) {
+        return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(
+            vsqrtq_f64(reinterpret_cast<float64x2_t>(a.values))));
+    }
+#elif defined(__wasm_simd128__)
+    if constexpr (K == 2) {
+        return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(
+            wasm_f64x2_sqrt(reinterpret_cast<v128_t>(a.values))));
+    }
+#endif
+    Lanes<K, Target> roots;
+    if constexpr (K > 2) {
+        // Two lanes at a time, where the target's vectors hold two.
+        for (int i = 0; i < K; i += 2) {
+            const Lanes<2, Target> pair = sqrt(
+                Lanes<2, Target>(typename Lanes<2, Target>::Values{a.values[i], a.values[i + 1]}));
+            roots.values[i] = pair.values[0];
+            roots.values[i + 1] = pair.values[1];
+        }
+    } else {
+        for (int i = 0; i < K; ++i) {
+            roots.values[i] = std::sqrt(a.values[i]);
+        }
+    }
+    return roots;
+}
+
+template <int K, typename Target>
+inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values < b.values)};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator>(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values > b.values)};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator==(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values == b.values)};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!=(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
+    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values != b.values)};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const double& b) {
+    return a < Lanes<K, Target>(b);
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator>(const Lanes<K, Target>& a, const double& b) {
+    return a > Lanes<K, Target>(b);
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!=(const Lanes<K, Target>& a, const double& b) {
+    return a != Lanes<K, Target>(b);
+}
+
+template <int K, typename Target>
+inline LaneMask<K, Target> operator&(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return {a.bits & b.bits};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator|(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return {a.bits | b.bits};
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> both(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return a & b;
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> either(const LaneMask<K, Target>& a, const LaneMask<K, Target>& b) {
+    return a | b;
+}
+template <int K, typename Target>
+inline LaneMask<K, Target> operator!(const LaneMask<K, Target>& a) {
+    return {~a.bits};
+}
+
+// Each lane's value from ifTrue where the mask holds, from ifFalse elsewhere:
+// the branch-free form of mask ? ifTrue : ifFalse.
+template <int K, typename Target>
+inline Lanes<K, Target> select(const LaneMask<K, Target>& mask, const Lanes<K, Target>& ifTrue,
+                               const Lanes<K, Target>& ifFalse) {
+    using Bits = typename LaneMask<K, Target>::Bits;
+    const Bits chosen = (mask.bits & reinterpret_cast<Bits>(ifTrue.values)) |
+                        (~mask.bits & reinterpret_cast<Bits>(ifFalse.values));
+    return Lanes<K, Target>(reinterpret_cast<typename Lanes<K, Target>::Values>(chosen));
+}
+
+// Each lane's value where the mask holds, +0.0 elsewhere: one AND, where a
+// select takes three operations.
+template <int K, typename Target>
+inline Lanes<K, Target> keepWhere(const LaneMask<K, Target>& mask, const Lanes<K, Target>& value) {
+    using Values = typename Lanes<K, Target>::Values;
+    using Bits = typename LaneMask<K, Target>::Bits;
+    return Lanes<K, Target>(
+        reinterpret_cast<Values>(mask.bits & reinterpret_cast<Bits>(value.values)));
+}
+
+template <int K, typename Target>
+inline bool none(const LaneMask<K, Target>& mask) {
+    long long any = 0;
+    for (int i = 0; i < K; ++i) {
+        any |= mask.bits[i];
+    }
+    return any == 0;
+}
+
+template <int K, typename Target>
+inline bool all(const LaneMask<K, Target>& mask) {
+    long long every = -1;
+    for (int i = 0; i < K; ++i) {
+        every &= mask.bits[i];
+    }
+    return every != 0;
+}
+
+template <int K, typename Target>
+inline double lane(const Lanes<K, Target>& a, int index) {
+    return a.values[index];
+}
+
+template <int K, typename Target>
+inline bool lane(const LaneMask<K, Target>& mask, int index) {
+    return mask.bits[index] != 0;
+}
+
+template <int K, typename Target>
+inline void setLane(Lanes<K, Target>& a, int index, double value) {
+    a.values[index] = value;
+}

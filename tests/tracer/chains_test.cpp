@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "chains.h"
+#include "lane_pair.h"
+#include "lanes.h"
+#include "render.h"
+#include "scene.h"
+#include "scene_override.h"
+#include "trace.h"
+
+namespace {
+
+// The primary rays of every tenth row, in render order, and the colours the
+// lanes give them, with a count of how often each was stored.
+struct RecordedRays {
+    std::vector<Vector> directions;
+    std::vector<Colour> colours;
+    std::vector<int> stores;
+
+    int count() const { return static_cast<int>(directions.size()); }
+    Vector direction(int ray) const { return directions[ray]; }
+    void store(int ray, const Colour& colour) {
+        colours[ray] = colour;
+        ++stores[ray];
+    }
+};
+
+RecordedRays everyTenthRow() {
+    RecordedRays rays;
+    for (int y = 0; y < 280; y += 10) {
+        for (int x = 0; x < 280; ++x) {
+            rays.directions.push_back(primaryDirection(x, y));
+        }
+    }
+    rays.colours.assign(rays.directions.size(), Colour(-1.0));
+    rays.stores.assign(rays.directions.size(), 0);
+    return rays;
+}
+
+// Bit for bit, so that a zero of the other sign counts as a difference too.
+bool sameBits(const Colour& a, const Colour& b) {
+    const auto bits = [](double value) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    return bits(a.r) == bits(b.r) && bits(a.g) == bits(b.g) && bits(a.b) == bits(b.b);
+}
+
+// The fixed scene, and variants that give the lanes every kind of term: a
+// light that is not black (at the eye's side, so that some hits are lit,
+// some face away and some are in another sphere's shadow), a light black in
+// all but one channel, and a sphere that does not mirror, whose hits end
+// their chains.
+struct Variant {
+    const char* name;
+    Light light;
+    int flatSphere;
+};
+
+std::ostream& operator<<(std::ostream& out, const Variant& variant) { return out << variant.name; }
+
+const Variant VARIANTS[] = {
+    {"FixedScene", Light(Vector(0, 0, 1), Colour(0, 0, 0)), -1},
+    {"WhiteLight", Light(Vector(0.5, 1.5, 2), Colour(1, 1, 1)), -1},
+    {"BlackButBlueLightAndAFlatGreen", Light(Vector(-2, -1, 3), Colour(0, 0, 0.3)), 1},
+};
+
+template <typename Lane>
+void expectLanesGiveTrace(const Variant& variant) {
+    lights[0] = variant.light;
+    if (variant.flatSphere >= 0) {
+        spheres[variant.flatSphere].reflectivity = 0.0;
+    }
+    RecordedRays rays = everyTenthRow();
+    traceChains<Lane>(eye, rays);
+    int different = 0;
+    int misstored = 0;
+    for (int i = 0; i < rays.count(); ++i) {
+        different += sameBits(rays.colours[i], trace(eye, rays.directions[i], 1)) ? 0 : 1;
+        misstored += rays.stores[i] == 1 ? 0 : 1;
+    }
+    EXPECT_EQ(different, 0) << "rays whose colour differs from trace's";
+    EXPECT_EQ(misstored, 0) << "rays not stored exactly once";
+}
+
+class ChainsTest : public SceneOverride, public testing::WithParamInterface<Variant> {};
+
+TEST_P(ChainsTest, OneLaneGivesTraceBitForBit) { expectLanesGiveTrace<double>(GetParam()); }
+
+TEST_P(ChainsTest, TwoLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<2>>(GetParam()); }
+
+TEST_P(ChainsTest, FourLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<4>>(GetParam()); }
+
+// The render pass's own shapes: four pairs of two lanes (the baseline), two
+// of four (AVX2's).
+TEST_P(ChainsTest, EightLanesInPairsGiveTraceBitForBit) {
+    expectLanesGiveTrace<LanePair<LanePair<Lanes<2>>>>(GetParam());
+}
+
+TEST_P(ChainsTest, EightLanesInTwoFoursGiveTraceBitForBit) {
+    expectLanesGiveTrace<LanePair<Lanes<4>>>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ChainsTest, testing::ValuesIn(VARIANTS),
+                         [](const testing::TestParamInfo<Variant>& info) {
+                             return info.param.name;
+                         });
+
+// Fewer rays than lanes: the idle lanes store nothing.
+TEST(ChainsFewRaysTest, EachRayStoredOnce) {
+    RecordedRays rays;
+    rays.directions = {primaryDirection(140, 140), primaryDirection(1, 59), forward};
+    rays.colours.assign(3, Colour(-1.0));
+    rays.stores.assign(3, 0);
+    traceChains<Lanes<4>>(eye, rays);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rays.stores[i], 1) << i;
+        EXPECT_TRUE(sameBits(rays.colours[i], trace(eye, rays.directions[i], 1))) << i;
+    }
+    RecordedRays none;
+    traceChains<Lanes<2>>(eye, none);
+}
+
+}  // namespace
