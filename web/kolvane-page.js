@@ -65,14 +65,12 @@
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // exit() ends here; the exception it unwinds the program's stack with
-    // goes on to the glue, which expects it.
-    quit: (status, unwinding) => {
+    // Called by unwind_keys.js when exit() unwinds out of a key listener.
+    onExit: (status) => {
       if (!ended) {
         ended = true;
         replaceCanvas(`Kolvane has ended (exit status ${status}). Reload the page to start it again.`);
       }
-      throw unwinding;
     },
     onAbort: (what) => {
       ended = true;

@@ -13,15 +13,14 @@ import { parseArgs } from 'node:util';
 import { PNG } from 'pngjs';
 
 import {
-  expectViewport, knownPictureDigest, launch, openPage, pageText, serve, setViewport, waitForFrame,
+  expectViewport, knownPictureDigest, launch, openPage, pageText, serve, settle, setViewport, waitForFrame, waitForKeys,
+  WAIT_MS,
 } from './harness.mjs';
 
 const ENDED = /Kolvane has ended \(exit status 0\)\. Reload the page to start it again\./;
 const NO_WEBGL = /Kolvane needs WebGL/;
 const WIDTH = 280;
 const HEIGHT = 280;
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function canvasCount(page) {
   return page.evaluate(() => document.querySelectorAll('canvas').length);
@@ -53,7 +52,9 @@ function keysTaken(page) {
   return page.evaluate(() => window.kolvaneTest.keys.map((event) => event.defaultPrevented));
 }
 
-// A key as puppeteer names it, or Shift+<key> for it with Shift held.
+// A key as puppeteer names it, or Shift+<key> for it with Shift held, and
+// how many keydown events each gives.
+const keydowns = (key) => (key.startsWith('Shift+') ? 2 : 1);
 async function press(page, key) {
   if (key.startsWith('Shift+')) {
     await page.keyboard.down('Shift');
@@ -64,21 +65,28 @@ async function press(page, key) {
   }
 }
 
+// Presses `key` once the program has stopped drawing, so that any frame
+// after it is one drawn after the end.
 async function expectEndedBy(page, key) {
+  const framesAtEnd = (await settle(page)).length;
   await press(page, key);
-  await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: 10000 },
+  await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: WAIT_MS, polling: 50 },
                              'Kolvane has ended');
   assert.match(await pageText(page), ENDED);
   assert.equal(await canvasCount(page), 0, 'the canvas is gone');
-  const framesAtEnd = await page.evaluate(() => window.kolvaneTest.frames.length);
-  // The program takes no more keys: not the quit keys, not any other.
-  for (const after of ['q', 'Escape', 'a']) {
-    await page.keyboard.press(after);
+  // The program takes no more keys: not the quit keys, not any other. The
+  // page has handled them once it has seen their keydown events; a frame
+  // they made the program draw would be there once it settles again.
+  const keysAtEnd = (await keysTaken(page)).length;
+  const after = ['q', 'Escape', 'a'];
+  for (const other of after) {
+    await page.keyboard.press(other);
   }
-  await sleep(300);
+  await waitForKeys(page, keysAtEnd + after.length);
+  const frames = await settle(page);
   const taken = await keysTaken(page);
   assert.deepEqual(taken.slice(-4), [true, false, false, false], `${key} was taken, the keys after it were not`);
-  assert.equal(await page.evaluate(() => window.kolvaneTest.frames.length), framesAtEnd, 'nothing drawn after the end');
+  assert.equal(frames.length, framesAtEnd, 'nothing drawn after the end');
   assert.match(await pageText(page), ENDED);
 }
 
@@ -119,7 +127,8 @@ const CASES = {
     for (const key of keys) {
       await press(page, key);
     }
-    await sleep(300);
+    await waitForKeys(page, keys.reduce((sum, key) => sum + keydowns(key), 0));
+    await settle(page);
     assert.equal(await canvasCount(page), 1, 'the canvas is still there');
     assert.doesNotMatch(await pageText(page), /ended/);
     // A is taken by the program (and ignored); so is x. The keys that are
@@ -130,27 +139,36 @@ const CASES = {
     await expectEndedBy(page, 'q');
   },
 
-  // Shown again after another tab was in front, and zoomed: a new frame,
-  // again the picture.
+  // Shown again after another tab was in front, and zoomed: each time new
+  // frames, each the picture. The program has first stopped drawing, so
+  // only what the test did can make it draw again.
   async redraw({ page, browser, known }) {
-    let frame = await waitForFrame(page);
+    await waitForFrame(page);
+    let drawn = (await settle(page)).length;
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: WAIT_MS, polling: 50 });
     await page.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000 });
-    frame = await waitForFrame(page, frame.count);
-    assert.equal(frame.digest, known, 'redrawn when shown again');
+    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: WAIT_MS, polling: 50 });
+    await waitForFrame(page, drawn);
     await other.close();
+    let frames = await settle(page);
+    for (const frame of frames.slice(drawn)) {
+      assert.equal(frame.digest, known, 'redrawn when shown again');
+    }
+    drawn = frames.length;
 
     // Zoomed to 200 %, the same window has half as many CSS pixels across,
     // each two device pixels wide.
     const zoomed = { width: 400, height: 300, deviceScaleFactor: 2 };
     await setViewport(page, zoomed);
-    frame = await waitForFrame(page, frame.count);
+    await waitForFrame(page, drawn);
+    frames = await settle(page);
     await expectViewport(page, zoomed);
-    assert.equal(frame.digest, known, 'redrawn when zoomed');
-    assert.equal(`${frame.width}x${frame.height}`, `${WIDTH}x${HEIGHT}`, 'still 280 x 280 pixels');
+    for (const frame of frames.slice(drawn)) {
+      assert.equal(`${frame.width}x${frame.height}`, `${WIDTH}x${HEIGHT}`, 'still 280 x 280 pixels');
+      assert.equal(frame.digest, known, 'redrawn when zoomed');
+    }
   },
 };
 
@@ -158,11 +176,15 @@ async function runNoWebgl(browserName, origin) {
   const { browser, close } = await launch(browserName, { webgl: false });
   try {
     const { page, log } = await openPage(browser, origin);
-    await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: 10000 },
+    await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: WAIT_MS, polling: 50 },
                                'Kolvane needs WebGL');
     assert.match(await pageText(page), NO_WEBGL);
     assert.equal(await canvasCount(page), 0, 'the message stands in place of the canvas');
-    await sleep(300);
+    // The page has loaded, so a script it added would have been fetched by
+    // now, and would still be in the document.
+    await settle(page);
+    assert.equal(await page.evaluate(() => [...document.scripts].some((script) => script.src.endsWith('/kolvane.js'))),
+                 false, 'the program\'s script is not in the page');
     assert.equal(log.requests.some((url) => url.endsWith('/kolvane.js')), false, 'the program is not loaded');
     return log;
   } finally {
@@ -195,7 +217,7 @@ async function main() {
         const opened = await openPage(browser, server.origin);
         log = opened.log;
         await check({ page: opened.page, browser, known });
-        await sleep(200);
+        await settle(opened.page);
       } finally {
         await close();
       }

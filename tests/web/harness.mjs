@@ -17,6 +17,12 @@ const BROWSERS = {
   firefox: '/usr/bin/firefox-esr',
 };
 
+// How long a wait for something the page does may take before the test
+// fails: a bound for a page that never does it, far beyond what a loaded
+// machine needs, not a time that anything is expected to take. ctest's
+// timeout for the whole case (tests/web/CMakeLists.txt) is longer still.
+export const WAIT_MS = 60000;
+
 // The picture's known digest, from the known figures as the digest tool
 // prints them (kolvane_digest --known; the web build writes them to
 // known-figures.txt in its folder).
@@ -35,7 +41,8 @@ async function startAndWaitFor(command, args, pattern, options = {}) {
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
   let output = '';
   const ready = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${command} did not start within 30 s:\n${output}`)), 30000);
+    const timer = setTimeout(() => reject(new Error(`${command} did not start within ${WAIT_MS} ms:\n${output}`)),
+                             WAIT_MS);
     const listen = (chunk) => {
       output += chunk;
       const match = output.match(pattern);
@@ -73,7 +80,7 @@ async function startXvfb() {
   const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
                       { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let number = '';
-  const timer = setTimeout(() => child.kill(), 30000);
+  const timer = setTimeout(() => child.kill(), WAIT_MS);
   child.stdio[3].on('data', (chunk) => { number += chunk; });
   await Promise.race([once(child.stdio[3], 'data'), once(child, 'exit').then(() => {
     throw new Error('Xvfb did not start');
@@ -104,7 +111,7 @@ export async function launch(name, { webgl = true } = {}) {
     if (!webgl) {
       args.push('--disable-webgl', '--disable-3d-apis');
     }
-    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });
+    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile, timeout: WAIT_MS });
   } else {
     // Headless Firefox has no WebGL; on an X server it has Mesa's.
     const xvfb = await startXvfb();
@@ -114,6 +121,7 @@ export async function launch(name, { webgl = true } = {}) {
       executablePath,
       headless: false,
       userDataDir: profile,
+      timeout: WAIT_MS,
       env: { ...process.env, DISPLAY: xvfb.display },
       extraPrefsFirefox: {
         'webgl.force-enabled': webgl,
@@ -138,7 +146,8 @@ export async function launch(name, { webgl = true } = {}) {
 // program's context is read back at once: the canvas is cleared after it is
 // shown (no preserveDrawingBuffer), so only the frame that drew it can. Rows
 // come bottom first, as glReadPixels gives them, with the alpha dropped:
-// the packed rows the known picture digest is of. Key events are kept to see
+// the packed rows the known picture digest is of; a frame's digest is
+// filled in once the browser has computed it. Key events are kept to see
 // afterwards whether the program took them (GLUT cancels the keys it hands
 // to the program).
 function recordFrames() {
@@ -207,13 +216,48 @@ export async function expectViewport(page, { width, height, deviceScaleFactor })
   }
 }
 
-// Waits until the page has drawn more than `count` frames whose digests are
-// known, and returns the newest.
+// Waits until the page has drawn more than `count` frames, each with its
+// digest known, and returns the newest with the number drawn so far, both
+// from one reading of the page: a frame drawn just after it, its digest not
+// yet known, cannot take its place.
 export async function waitForFrame(page, count = 0) {
-  await page.waitForFunction(
-    (after) => window.kolvaneTest.frames.length > after && window.kolvaneTest.frames.every((frame) => frame.digest),
-    { timeout: 20000, polling: 50 }, count);
-  return page.evaluate(() => ({ count: window.kolvaneTest.frames.length, ...window.kolvaneTest.frames.at(-1) }));
+  const found = await page.waitForFunction((after) => {
+    const { frames } = window.kolvaneTest;
+    return frames.length > after && frames.every((frame) => frame.digest) && { count: frames.length, ...frames.at(-1) };
+  }, { timeout: WAIT_MS, polling: 50 }, count);
+  const frame = await found.jsonValue();
+  await found.dispose();
+  return frame;
+}
+
+// Waits until two animation frames in a row pass in which the program draws
+// nothing, with the digests of all it drew before known, and returns every
+// frame drawn so far. GLUT draws a redisplay in the first animation frame
+// after it is asked for, so a redisplay asked for before this began has then
+// been drawn: whatever the program draws later, something after this made it
+// draw. The page's console messages and errors until then have also reached
+// the test, since the browser sends them before this answer.
+export async function settle(page) {
+  return page.evaluate((timeout) => new Promise((resolve, reject) => {
+    const { frames } = window.kolvaneTest;
+    const timer = setTimeout(() => reject(new Error(`the page did not stop drawing within ${timeout} ms`)), timeout);
+    const next = (drawn, quiet) => requestAnimationFrame(() => {
+      const still = frames.length === drawn && frames.every((frame) => frame.digest);
+      if (still && quiet === 1) {
+        clearTimeout(timer);
+        resolve(frames);
+      } else {
+        next(frames.length, still ? quiet + 1 : 0);
+      }
+    });
+    next(frames.length, 0);
+  }), WAIT_MS);
+}
+
+// Waits until the page has seen at least `count` keydown events.
+export async function waitForKeys(page, count) {
+  await page.waitForFunction((least) => window.kolvaneTest.keys.length >= least, { timeout: WAIT_MS, polling: 50 },
+                             count);
 }
 
 export function pageText(page) {
