@@ -90,6 +90,16 @@ protected:
     }
 
     void launch(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
+        ASSERT_NO_FATAL_FAILURE(start(options, std::move(extra)));
+        std::string error;
+        const std::optional<Window> found =
+            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
+        ASSERT_TRUE(found) << error << output();
+        window = *found;
+    }
+
+    // Starts the program and returns at once.
+    void start(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
         ChildProcess::Launch& launch = extra;
         launch.argv = window_test::programCommand(KOLVANE_PROGRAM);
         launch.argv.insert(launch.argv.end(), options.begin(), options.end());
@@ -104,11 +114,6 @@ protected:
             launch.stderrPath = scratch.path() + "/stderr";
         }
         ASSERT_EQ(program.start(launch), "");
-        std::string error;
-        const std::optional<Window> found =
-            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
-        ASSERT_TRUE(found) << error << output();
-        window = *found;
     }
 
     // Moves the window wholly onto the screen if it is not, as a window
@@ -402,6 +407,102 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
                          [](const testing::TestParamInfo<Destruction>& info) {
                              return std::string(info.param.name);
                          });
+
+// When another client destroys the window: some time after the server
+// reported the stage. Where that cannot pin the destruction to one point of
+// the program's run, the case runs once for each delay.
+//
+// - Created: as soon as the window exists, before it is even mapped.
+// - MapRequested: the test holds the map request, as a window manager can.
+//   It destroys the window instead of mapping it (freeglut waits for the map
+//   inside glutCreateWindow), or maps it and destroys it in one server grab,
+//   so that no request the program made after its map request comes first.
+// - Mapped: the program renders its picture for some 50 ms or more after the
+//   map before it draws anything, and the test checks that it has not yet.
+// - Drawn: the server has carried out the first drawing, the first buffer
+//   swap's (the window has no background, so nothing else draws into it);
+//   the swap may not have returned yet, and the first Expose's redraw follows.
+using Stage = XServer::WindowStage;
+
+struct DestroyMoment {
+    const char* name;
+    Stage after;
+    bool mappedFirst;
+    std::vector<int> delaysMs;
+};
+
+std::ostream& operator<<(std::ostream& out, const DestroyMoment& moment) {
+    return out << moment.name;
+}
+
+const DestroyMoment DESTROY_MOMENTS[] = {
+    {"InsteadOfMapping", Stage::MapRequested, false, {0}},
+    {"AsSoonAsItIsMapped", Stage::MapRequested, true, {0}},
+    {"AsSoonAsItIsCreated", Stage::Created, false, {0, 0, 0}},
+    {"DuringTheFirstRender", Stage::Mapped, false, {0, 5, 10, 15, 20, 25, 0, 5, 10, 15, 20, 25}},
+    {"DuringOrAfterTheFirstSwap", Stage::Drawn, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
+};
+
+const std::map<Stage, std::string> STAGE_EVENTS = {
+    {Stage::Created, "its CreateNotify"},
+    {Stage::MapRequested, "its MapRequest"},
+    {Stage::Mapped, "its MapNotify"},
+    {Stage::Drawn, "the first drawing"},
+};
+
+class DestroyedEarlyTest : public DesktopTest, public testing::WithParamInterface<DestroyMoment> {};
+
+// The window destroyed at any moment of the start, as by xdotool windowclose
+// as soon as the window exists: the program ends with status 0 and says
+// nothing, as when it is destroyed later.
+TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
+    const DestroyMoment& moment = GetParam();
+    int run = 0;
+    for (const int delay : moment.delaysMs) {
+        const std::string context = "run " + std::to_string(++run) + ", destroyed " +
+                                    std::to_string(delay) + " ms after " +
+                                    STAGE_EVENTS.at(moment.after);
+        server.watchNextWindow(moment.after == Stage::MapRequested);
+        ASSERT_NO_FATAL_FAILURE(start());
+        std::string error;
+        const std::optional<Window> watched =
+            server.waitForWatchedWindow(moment.after, WINDOW_TIMEOUT, program, error);
+        ASSERT_TRUE(watched) << context << ": " << error << output();
+        usleep(static_cast<useconds_t>(delay) * 1000);
+        if (moment.mappedFirst) {
+            server.mapAndDestroy(*watched);
+        } else {
+            XDestroyWindow(server.display(), *watched);
+            server.sync();
+        }
+        if (moment.after != Stage::Drawn) {
+            ASSERT_FALSE(server.watchedWindowDrawn())
+                << context << ": the program drew before the window was destroyed";
+        }
+        ASSERT_NO_FATAL_FAILURE(expectExit(0, context));
+        ASSERT_EQ(stderrText(), "") << context;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DestroyedEarlyTest, testing::ValuesIn(DESTROY_MOMENTS),
+                         [](const testing::TestParamInfo<DestroyMoment>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Only errors about its own window are forgiven. Another client freeing the
+// graphics contexts that Mesa draws into the window with makes the next
+// redraw fail with BadGC: Xlib's message, and status 1.
+TEST_F(DesktopTest, AnyOtherXErrorStillEndsItWithItsMessageAndStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    server.freeGraphicsContextsAllocatedAfter(window);
+    server.requestExpose(window);
+    server.sync();
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, "a redraw after its graphics contexts were freed"));
+    const std::string message = stderrText();
+    EXPECT_NE(message.find("X Error of failed request:"), std::string::npos) << message;
+    EXPECT_NE(message.find("BadGC"), std::string::npos) << message;
+}
 
 struct ClosedDescriptors {
     const char* name;
