@@ -268,22 +268,31 @@ std::optional<Icon> readPng(const std::string& path) {
     return icon;
 }
 
-TEST_F(DesktopTest, WindowCarriesEveryPackagedIconPixelForPixel) {
-    std::vector<Icon> packaged;
+// The sizes a taskbar or dock shows, and no larger: they take those from the
+// installed hicolor icons, and every pixel here is in the executable and is
+// sent to the server at every start.
+constexpr unsigned long WINDOW_ICON_SIZES[] = {16, 22, 24, 32, 48, 64};
+// 16 * 16 + 22 * 22 + 24 * 24 + 32 * 32 + 48 * 48 + 64 * 64.
+constexpr std::size_t WINDOW_ICON_PIXELS = 8740;
+
+TEST_F(DesktopTest, WindowCarriesThePackagedIconsOf16To64PixelsPixelForPixel) {
+    std::map<unsigned long, Icon> packaged;
     for (const auto& entry : std::filesystem::directory_iterator(KOLVANE_ICON_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("kolvane-", 0) == 0 && entry.path().extension() == ".png") {
             const std::optional<Icon> icon = readPng(entry.path().string());
             ASSERT_TRUE(icon) << entry.path();
-            packaged.push_back(*icon);
+            packaged[icon->width] = *icon;
         }
     }
-    // The menu's sizes, 16 to 256 pixels.
-    ASSERT_GE(packaged.size(), 8U);
+    // The menu keeps its larger sizes, up to 256 pixels.
+    ASSERT_EQ(packaged.size(), 8U);
+    ASSERT_EQ(packaged.rbegin()->first, 256U);
 
     ASSERT_NO_FATAL_FAILURE(launch());
     const std::vector<unsigned long> property = server.cardinalProperty(window, "_NET_WM_ICON");
     std::vector<Icon> shown;
+    std::size_t pixels = 0;
     for (std::size_t at = 0; at + 2 <= property.size();) {
         Icon icon{property[at], property[at + 1], {}};
         const std::size_t count = icon.width * icon.height;
@@ -292,15 +301,20 @@ TEST_F(DesktopTest, WindowCarriesEveryPackagedIconPixelForPixel) {
             icon.argb.push_back(static_cast<std::uint32_t>(property[at + 2 + i]));
         }
         shown.push_back(icon);
+        pixels += count;
         at += 2 + count;
     }
-    const auto bySize = [](const Icon& a, const Icon& b) { return a.width < b.width; };
-    std::sort(packaged.begin(), packaged.end(), bySize);
-    std::sort(shown.begin(), shown.end(), bySize);
-    ASSERT_EQ(shown.size(), packaged.size()) << "_NET_WM_ICON: " << testing::PrintToString(shown);
+    std::sort(shown.begin(), shown.end(),
+              [](const Icon& a, const Icon& b) { return a.width < b.width; });
+    ASSERT_EQ(shown.size(), std::size(WINDOW_ICON_SIZES))
+        << "_NET_WM_ICON: " << testing::PrintToString(shown);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(shown[i] == packaged[i]) << shown[i] << " differs from " << packaged[i];
+        const unsigned long size = WINDOW_ICON_SIZES[i];
+        ASSERT_EQ(packaged.count(size), 1U) << "no packaged icon of " << size << " pixels";
+        EXPECT_TRUE(shown[i] == packaged[size]) << shown[i] << " differs from " << packaged[size];
     }
+    EXPECT_EQ(pixels, WINDOW_ICON_PIXELS);
+    EXPECT_EQ(property.size(), WINDOW_ICON_PIXELS + 2 * std::size(WINDOW_ICON_SIZES));
 }
 
 struct Placement {
