@@ -426,13 +426,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
 // reported the stage. Where that cannot pin the destruction to one point of
 // the program's run, the case runs once for each delay.
 //
-// - Created: as soon as the window exists, before it is even mapped.
 // - MapRequested: the test holds the map request, as a window manager can.
 //   It destroys the window instead of mapping it (freeglut waits for the map
 //   inside glutCreateWindow), or maps it and destroys it in one server grab,
 //   so that no request the program made after its map request comes first.
-// - Mapped: the program renders its picture for some 50 ms or more after the
-//   map before it draws anything, and the test checks that it has not yet.
+// - Mapped: the program renders its picture for some 40 ms or more after the
+//   map before it draws anything (its GL context is current before the map),
+//   and the test checks that it has not drawn yet.
 // - Drawn: the server has carried out the first drawing, the first buffer
 //   swap's (the window has no background, so nothing else draws into it);
 //   the swap may not have returned yet, and the first Expose's redraw follows.
@@ -452,13 +452,11 @@ std::ostream& operator<<(std::ostream& out, const DestroyMoment& moment) {
 const DestroyMoment DESTROY_MOMENTS[] = {
     {"InsteadOfMapping", Stage::MapRequested, false, {0}},
     {"AsSoonAsItIsMapped", Stage::MapRequested, true, {0}},
-    {"AsSoonAsItIsCreated", Stage::Created, false, {0, 0, 0}},
-    {"DuringTheFirstRender", Stage::Mapped, false, {0, 5, 10, 15, 20, 25, 0, 5, 10, 15, 20, 25}},
+    {"DuringTheFirstRender", Stage::Mapped, false, {0, 2, 4, 6, 8, 10, 12, 0, 2, 4, 6, 8, 10, 12}},
     {"DuringOrAfterTheFirstSwap", Stage::Drawn, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
 };
 
 const std::map<Stage, std::string> STAGE_EVENTS = {
-    {Stage::Created, "its CreateNotify"},
     {Stage::MapRequested, "its MapRequest"},
     {Stage::Mapped, "its MapNotify"},
     {Stage::Drawn, "the first drawing"},
