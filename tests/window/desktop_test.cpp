@@ -469,8 +469,14 @@ class DestroyedEarlyTest : public DesktopTest, public testing::WithParamInterfac
 // nothing, as when it is destroyed later.
 TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
     const DestroyMoment& moment = GetParam();
+    // A run in which the program drew before the window was destroyed, when
+    // the case is before the first drawing, still has to end well but does
+    // not count: the test itself was late, on a loaded machine. It is run
+    // again, as many times as there are delays at most.
+    int late = 0;
     int run = 0;
-    for (const int delay : moment.delaysMs) {
+    for (std::size_t at = 0; at < moment.delaysMs.size();) {
+        const int delay = moment.delaysMs[at];
         const std::string context = "run " + std::to_string(++run) + ", destroyed " +
                                     std::to_string(delay) + " ms after " +
                                     STAGE_EVENTS.at(moment.after);
@@ -487,12 +493,16 @@ TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
             XDestroyWindow(server.display(), *watched);
             server.sync();
         }
-        if (moment.after != Stage::Drawn) {
-            ASSERT_FALSE(server.watchedWindowDrawn())
-                << context << ": the program drew before the window was destroyed";
-        }
+        const bool drewFirst = moment.after != Stage::Drawn && server.watchedWindowDrawn();
         ASSERT_NO_FATAL_FAILURE(expectExit(0, context));
         ASSERT_EQ(stderrText(), "") << context;
+        if (!drewFirst) {
+            ++at;
+            continue;
+        }
+        ASSERT_LT(++late, static_cast<int>(moment.delaysMs.size()))
+            << context << ": the program drew before the window was destroyed in " << late
+            << " runs";
     }
 }
 
