@@ -101,6 +101,14 @@ done
 if [ -n "$other" ]; then
     printf 'executable sizes: kolvane %d bytes (%s), other %d bytes (%s)\n' \
         "$(stat -c %s "$build/app/kolvane")" "$build/app/kolvane" "$(stat -c %s "$other")" "$other"
+    # Within a round the two ran one after the other, so the median of the
+    # rounds' differences drifts less with the machine than the medians do.
+    for field in map_ms picture_ms; do
+        paste -d ' ' "$dir/kolvane.runs" "$dir/other.runs" |
+            sed "s/.*$field=\([0-9.]*\).*$field=\([0-9.]*\).*/\1 \2/" |
+            awk '{ print $1 - $2 }' | median |
+            awk -v f="$field" '{ printf "kolvane - other, median of the rounds: %s %+.1f ms\n", f, $1 }'
+    done
 fi
 awk -v k="${picture_ms[kolvane]}" -v d="${picture_ms[drawn-window]}" -v m="${map_ms[bare-window]}" \
     -v kr="${rss_kib[kolvane]}" -v dr="${rss_kib[drawn-window]}" -v br="${rss_kib[bare-window]}" 'BEGIN {
