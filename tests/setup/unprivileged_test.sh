@@ -22,14 +22,9 @@ fail() {
     exit 1
 }
 
-# The set-up is copied where the unprivileged user can read it, whatever the
-# permissions of the checkout's folders: the script and the icon folder it
-# lists when it is sourced.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kolvane-setup-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/tools" "$scratch/packaging/icons" "$scratch/bin" "$scratch/home"
-cp tools/setup.sh "$scratch/tools/setup.sh"
-cp packaging/icons/*.png "$scratch/packaging/icons/"
+mkdir -p "$scratch/bin" "$scratch/home"
 
 # bash and coreutils are essential packages, on every Debian. The two absent
 # names are no Debian package; an architecture that dpkg does not install
@@ -65,17 +60,22 @@ done
 printf '# packages\n%s\n\n%s # and a comment\n' "$installed" "$absent" >"$scratch/packages.txt"
 chmod -R a+rX "$scratch"
 
+# nobody may still search and read every folder, so that neither the
+# checkout's permissions nor those of a root made for CI (debootstrapped into
+# a folder only root may enter) stand in the way; writing, and so
+# installing, takes root as before.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=+dac_read_search
+        --ambient-caps=+dac_read_search)
 elif [ "$case_name" = sudo-needs-password ] && sudo -n true 2>/dev/null; then
     echo "setup test $case_name: skipped, sudo needs no password for $(id -un)"
     exit 77
 fi
 status=0
 "${as_user[@]}" setsid -w env -i HOME="$scratch/home" PATH="$scratch/bin" \
-    bash -c 'source "$1/tools/setup.sh" && install_packages "$1/packages.txt"; echo "returned $?"' \
-    tools/run.sh "$scratch" >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
+    bash -c 'source "$1/tools/setup.sh" && install_packages "$2"; echo "returned $?"' \
+    tools/run.sh "$PWD" "$scratch/packages.txt" >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
 
 expected_status=1
 expected_stdout=""
