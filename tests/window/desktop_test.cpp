@@ -426,14 +426,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
 // reported the stage. Where that cannot pin the destruction to one point of
 // the program's run, the case runs once for each delay.
 //
-// - MapRequested: the test holds the map request, as a window manager can.
+// - MAP_REQUESTED: the test holds the map request, as a window manager can.
 //   It destroys the window instead of mapping it (freeglut waits for the map
 //   inside glutCreateWindow), or maps it and destroys it in one server grab,
 //   so that no request the program made after its map request comes first.
-// - Mapped: the program renders its picture for some 40 ms or more after the
+// - MAPPED: the program renders its picture for some 40 ms or more after the
 //   map before it draws anything (its GL context is current before the map),
 //   and the test checks that it has not drawn yet.
-// - Drawn: the server has carried out the first drawing, the first buffer
+// - DRAWN: the server has carried out the first drawing, the first buffer
 //   swap's (the window has no background, so nothing else draws into it);
 //   the swap may not have returned yet, and the first Expose's redraw follows.
 using Stage = XServer::WindowStage;
@@ -450,16 +450,16 @@ std::ostream& operator<<(std::ostream& out, const DestroyMoment& moment) {
 }
 
 const DestroyMoment DESTROY_MOMENTS[] = {
-    {"InsteadOfMapping", Stage::MapRequested, false, {0}},
-    {"AsSoonAsItIsMapped", Stage::MapRequested, true, {0}},
-    {"DuringTheFirstRender", Stage::Mapped, false, {0, 2, 4, 6, 8, 10, 12, 0, 2, 4, 6, 8, 10, 12}},
-    {"DuringOrAfterTheFirstSwap", Stage::Drawn, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
+    {"InsteadOfMapping", Stage::MAP_REQUESTED, false, {0}},
+    {"AsSoonAsItIsMapped", Stage::MAP_REQUESTED, true, {0}},
+    {"DuringTheFirstRender", Stage::MAPPED, false, {0, 2, 4, 6, 8, 10, 12, 0, 2, 4, 6, 8, 10, 12}},
+    {"DuringOrAfterTheFirstSwap", Stage::DRAWN, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
 };
 
 const std::map<Stage, std::string> STAGE_EVENTS = {
-    {Stage::MapRequested, "its MapRequest"},
-    {Stage::Mapped, "its MapNotify"},
-    {Stage::Drawn, "the first drawing"},
+    {Stage::MAP_REQUESTED, "its MapRequest"},
+    {Stage::MAPPED, "its MapNotify"},
+    {Stage::DRAWN, "the first drawing"},
 };
 
 class DestroyedEarlyTest : public DesktopTest, public testing::WithParamInterface<DestroyMoment> {};
@@ -480,7 +480,7 @@ TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
         const std::string context = "run " + std::to_string(++run) + ", destroyed " +
                                     std::to_string(delay) + " ms after " +
                                     STAGE_EVENTS.at(moment.after);
-        server.watchNextWindow(moment.after == Stage::MapRequested);
+        server.watchNextWindow(moment.after == Stage::MAP_REQUESTED);
         ASSERT_NO_FATAL_FAILURE(start());
         std::string error;
         const std::optional<Window> watched =
@@ -493,7 +493,7 @@ TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
             XDestroyWindow(server.display(), *watched);
             server.sync();
         }
-        const bool drewFirst = moment.after != Stage::Drawn && server.watchedWindowDrawn();
+        const bool drewFirst = moment.after != Stage::DRAWN && server.watchedWindowDrawn();
         ASSERT_NO_FATAL_FAILURE(expectExit(0, context));
         ASSERT_EQ(stderrText(), "") << context;
         if (!drewFirst) {

@@ -460,7 +460,7 @@ void XServer::handleEvents() {
             ++damageReports;
             const auto& damaged = reinterpret_cast<XDamageNotifyEvent&>(event);
             if (watched.on && damaged.drawable == watched.window) {
-                watched.stage = WindowStage::Drawn;
+                watched.stage = WindowStage::DRAWN;
             }
             // Re-arms the report: the next drawing sends a new event.
             XDamageSubtract(connection, damaged.damage, None, None);
@@ -479,9 +479,9 @@ void XServer::noteWatchedWindow(const XEvent& event) {
         // first report is the first drawing into it.
         watched.damage = XDamageCreate(connection, watched.window, XDamageReportNonEmpty);
     } else if (event.type == MapRequest && event.xmaprequest.window == watched.window) {
-        reached(WindowStage::MapRequested);
+        reached(WindowStage::MAP_REQUESTED);
     } else if (event.type == MapNotify && event.xmap.window == watched.window) {
-        reached(WindowStage::Mapped);
+        reached(WindowStage::MAPPED);
     }
 }
 
@@ -510,7 +510,7 @@ std::optional<Window> XServer::waitForWatchedWindow(WindowStage stage, Milliseco
 bool XServer::watchedWindowDrawn() {
     XSync(connection, False);
     handleEvents();
-    return watched.stage == WindowStage::Drawn;
+    return watched.stage == WindowStage::DRAWN;
 }
 
 void XServer::mapAndDestroy(Window window) {

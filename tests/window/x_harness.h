@@ -179,7 +179,7 @@ public:
 
     // What the server has reported about the window that watchNextWindow
     // watches, in the order it happens.
-    enum class WindowStage { Created, MapRequested, Mapped, Drawn };
+    enum class WindowStage { CREATED, MAP_REQUESTED, MAPPED, DRAWN };
 
     // Watches the next top-level window created from now on. It gets a
     // damage record as soon as it exists, so that its first drawing is seen.
@@ -232,7 +232,7 @@ private:
         bool on = false;
         Window window = None;
         unsigned long damage = None;
-        WindowStage stage = WindowStage::Created;
+        WindowStage stage = WindowStage::CREATED;
     } watched;
 };
 
