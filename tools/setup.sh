@@ -80,7 +80,9 @@ sudo_can_install() {
         echo "you are not root, and sudo needs a password but there is no terminal to ask for it on"
         return 1
     fi
-    if ! sudo -v; then
+    # The password prompt goes to the terminal too; sudo's own complaints
+    # would only come before the one message.
+    if ! sudo -v 2>/dev/null; then
         echo "you are not root, and sudo did not let you run commands as root"
         return 1
     fi
