@@ -12,8 +12,9 @@
 // every other event with XNextEvent: these calls come from libglut.so and
 // are bound by the dynamic linker to the first definition in lookup order,
 // which is the executable's. The three definitions below add what freeglut
-// leaves out and hand everything else to Xlib's own functions unchanged. The window tests (tests/window/desktop_test.cpp) check
-// each of these with the real freeglut, under openbox where it matters.
+// leaves out and hand everything else to Xlib's own functions unchanged. The
+// window tests (tests/window/desktop_test.cpp) check each of these with the
+// real freeglut, under openbox where it matters.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
