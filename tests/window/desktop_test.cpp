@@ -280,9 +280,9 @@ TEST_F(DesktopTest, WindowCarriesThePackagedIconsOf16To64PixelsPixelForPixel) {
     for (const auto& entry : std::filesystem::directory_iterator(KOLVANE_ICON_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("kolvane-", 0) == 0 && entry.path().extension() == ".png") {
-            const std::optional<Icon> icon = readPng(entry.path().string());
-            ASSERT_TRUE(icon) << entry.path();
-            packaged[icon->width] = *icon;
+            const Icon icon = readPng(entry.path().string()).value_or(Icon{});
+            ASSERT_NE(icon.width, 0U) << entry.path();
+            packaged[icon.width] = icon;
         }
     }
     // The menu keeps its larger sizes, up to 256 pixels.
@@ -483,14 +483,15 @@ TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
         server.watchNextWindow(moment.after == Stage::MAP_REQUESTED);
         ASSERT_NO_FATAL_FAILURE(start());
         std::string error;
-        const std::optional<Window> watched =
-            server.waitForWatchedWindow(moment.after, WINDOW_TIMEOUT, program, error);
-        ASSERT_TRUE(watched) << context << ": " << error << output();
+        const Window watched =
+            server.waitForWatchedWindow(moment.after, WINDOW_TIMEOUT, program, error)
+                .value_or(None);
+        ASSERT_NE(watched, static_cast<Window>(None)) << context << ": " << error << output();
         usleep(static_cast<useconds_t>(delay) * 1000);
         if (moment.mappedFirst) {
-            server.mapAndDestroy(*watched);
+            server.mapAndDestroy(watched);
         } else {
-            XDestroyWindow(server.display(), *watched);
+            XDestroyWindow(server.display(), watched);
             server.sync();
         }
         const bool drewFirst = moment.after != Stage::DRAWN && server.watchedWindowDrawn();

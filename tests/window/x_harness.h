@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -179,7 +180,7 @@ public:
 
     // What the server has reported about the window that watchNextWindow
     // watches, in the order it happens.
-    enum class WindowStage { CREATED, MAP_REQUESTED, MAPPED, DRAWN };
+    enum class WindowStage : std::uint8_t { CREATED, MAP_REQUESTED, MAPPED, DRAWN };
 
     // Watches the next top-level window created from now on. It gets a
     // damage record as soon as it exists, so that its first drawing is seen.
