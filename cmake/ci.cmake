@@ -169,6 +169,13 @@ kolvane_ci_preset(instructions)
 kolvane_ci_check(instructions.budget LABELS instructions NEEDS build.instructions
                  COMMAND bash tools/measure/instructions.sh --built --max ${KOLVANE_INSTRUCTION_BUDGET})
 
+# -- The set-up (tools/setup.sh) as a regular user who cannot install: it
+# installs nothing, and says what to do, with or without sudo and apt-get.
+foreach(case nothing-missing no-sudo sudo-needs-password no-apt-get no-dpkg)
+  kolvane_ci_check(setup.${case} LABELS setup COMMAND bash tests/setup/unprivileged_test.sh ${case})
+endforeach()
+set_tests_properties(setup.sudo-needs-password PROPERTIES SKIP_RETURN_CODE 77)
+
 # -- The Debian packages: the package workflow after its build (unit tests,
 # cpack), lintian and the rest of tools/package/inspect.sh, and a second
 # build from a clone that must give the same bytes; the arm64 package's

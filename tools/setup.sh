@@ -5,19 +5,22 @@
 # (one a line, '#' starts a comment) that are not installed yet. Does nothing
 # when all of them are there, so it is cheap to call on every run. A name
 # with an architecture (freeglut3-dev:arm64) first enables that architecture
-# in dpkg, as a multiarch install needs.
+# in dpkg, as a multiarch install needs. It installs as root, or through sudo
+# when sudo needs no password or can ask for one on the terminal; otherwise,
+# and on a machine without apt-get, it installs nothing, says what to do and
+# ends the calling script with status 1.
 
 KOLVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 install_packages() {
-    local wanted missing=()
+    local wanted missing=() package
     wanted=$(sed -e 's/#.*//' "$@" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
     # A name that an installed package provides counts as installed:
     # NodeSource's nodejs, for one, carries its own npm and conflicts with
-    # Debian's npm package.
+    # Debian's npm package. Without dpkg nothing counts as installed.
     local provided
     provided=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
-        sed -n 's/^ii  *//p' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort -u)
+        sed -n 's/^ii  *//p' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort -u) || true
     for package in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
             ! grep -qxF "$package" <<<"$provided"; then
@@ -26,18 +29,22 @@ install_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=()
+    if ! command -v apt-get >/dev/null 2>&1; then
+        explain_missing_packages "" "${missing[@]}"
+        exit 1
+    fi
+    local sudo=() why
     if [ "$(id -u)" -ne 0 ]; then
+        if ! why=$(sudo_can_install); then
+            explain_missing_packages "$why" "${missing[@]}"
+            exit 1
+        fi
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    local arch native foreign
-    native=$(dpkg --print-architecture)
-    foreign=$(dpkg --print-foreign-architectures)
-    for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
-        if [ "$arch" != "$native" ] && ! grep -qx "$arch" <<<"$foreign"; then
-            "${sudo[@]}" dpkg --add-architecture "$arch"
-        fi
+    local arch
+    for arch in $(architectures_to_add "${missing[@]}"); do
+        "${sudo[@]}" dpkg --add-architecture "$arch"
     done
     # Another install (a second checkout's tests, the desktop's updater) may
     # hold apt's lock for a while; wait for it rather than fail.
@@ -45,6 +52,68 @@ install_packages() {
     "${sudo[@]}" apt-get "${lock[@]}" update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# architectures_to_add PACKAGE...: the architectures named in the packages
+# (freeglut3-dev:arm64) that dpkg does not install yet, one a line.
+architectures_to_add() {
+    local arch native foreign
+    native=$(dpkg --print-architecture)
+    foreign=$(dpkg --print-foreign-architectures)
+    for arch in $(printf '%s\n' "$@" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+        if [ "$arch" != "$native" ] && ! grep -qx "$arch" <<<"$foreign"; then
+            echo "$arch"
+        fi
+    done
+}
+
+# sudo_can_install: whether sudo can run the installation, without a
+# password or with one asked for on the terminal (sudo asks there, not on
+# standard input); if not, prints why.
+sudo_can_install() {
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "you are not root, and sudo is not installed"
+        return 1
+    fi
+    sudo -n true 2>/dev/null && return 0
+    if ! (exec </dev/tty) 2>/dev/null; then
+        echo "you are not root, and sudo needs a password but there is no terminal to ask for it on"
+        return 1
+    fi
+    # The password prompt goes to the terminal too; sudo's own complaints
+    # would only come before the one message.
+    if ! sudo -v 2>/dev/null; then
+        echo "you are not root, and sudo did not let you run commands as root"
+        return 1
+    fi
+}
+
+# explain_missing_packages WHY PACKAGE...: the one message, on standard
+# error, of a set-up that cannot install the packages. With apt-get, the
+# command that installs them as root; without it (no WHY), their Debian
+# names and where the README tells how to build without this script.
+explain_missing_packages() {
+    local why=$1
+    shift
+    if [ -z "$why" ]; then
+        cat >&2 <<EOF
+$0: this machine has no apt-get to install the Debian packages it needs:
+    $*
+Install them, or what your system calls them, with its own package manager,
+then build as README.md says under "Install it", "From source".
+EOF
+        return
+    fi
+    local command="" arch
+    for arch in $(architectures_to_add "$@"); do
+        command+="dpkg --add-architecture $arch && "
+    done
+    command+="apt-get update && apt-get install --no-install-recommends $*"
+    cat >&2 <<EOF
+$0: cannot install the Debian packages it needs: $why.
+Nothing was installed. Install them as root, then run this again:
+    su -c '$command'
+EOF
 }
 
 # The sizes of the menu icons in packaging/icons/kolvane-<size>.png, smallest

@@ -8,12 +8,13 @@
 // window manager reads WM_CLASS when the window is mapped, so the class has
 // to be on the window before glutCreateWindow returns. freeglut sets the
 // window's manager properties with one XSetWMProperties call just before it
-// maps the window, and reads every event with XNextEvent: both calls come
-// from libglut.so and are bound by the dynamic linker to the first
-// definition in lookup order, which is the executable's. The two definitions
-// below add what freeglut leaves out and hand everything else to Xlib's own
-// functions unchanged. The window tests (tests/window/desktop_test.cpp) check
-// each of these with the real freeglut, under openbox where it matters.
+// maps the window, waits for it to be mapped with XPeekIfEvent and reads
+// every other event with XNextEvent: these calls come from libglut.so and
+// are bound by the dynamic linker to the first definition in lookup order,
+// which is the executable's. The three definitions below add what freeglut
+// leaves out and hand everything else to Xlib's own functions unchanged. The
+// window tests (tests/window/desktop_test.cpp) check each of these with the
+// real freeglut, under openbox where it matters.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,11 +44,17 @@ namespace {
 constexpr char RESOURCE_NAME[] = "kolvane";
 constexpr char RESOURCE_CLASS[] = "Kolvane";
 
+// GLXBadDrawable's place among the GLX extension's errors, as the protocol
+// numbers them (GL/glxproto.h, which needs the server's protocol headers).
+constexpr int GLX_BAD_DRAWABLE = 2;
+
 // What preparePlatform found for the hooks; the program is single-threaded.
 struct WindowState {
     int gravity = 0;
     std::vector<std::string> geometries;
     Window topLevel = None;
+    // The GLX extension's first error number; none without GLX.
+    std::optional<int> glxFirstError;
     XErrorHandler previousErrorHandler = nullptr;
 };
 
@@ -101,15 +109,44 @@ void rasterizeInOneThreadUnderAnAddressSpaceLimit() {
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 // Between another client destroying the window and the program hearing of it,
-// a redraw or a buffer swap is refused because the window no longer exists.
-// The DestroyNotify ahead of that error in the stream ends the program next.
+// the first picture's GL calls, a redraw or a buffer swap are refused because
+// the window no longer exists. The core protocol reports that as BadWindow or
+// BadDrawable, GLX as its own GLXBadDrawable, numbered after the extension's
+// first error; freeglut draws into the window itself, so either names the
+// window. The DestroyNotify ahead of the error in the stream ends the program
+// next. Any other error is still the previous handler's, Xlib's by default,
+// which prints it and ends the program with status 1.
+bool isAboutTheGoneWindow(const WindowState& window, const XErrorEvent& error) {
+    if (window.topLevel == None || error.resourceid != window.topLevel) {
+        return false;
+    }
+    return error.error_code == BadWindow || error.error_code == BadDrawable ||
+           (window.glxFirstError && error.error_code == *window.glxFirstError + GLX_BAD_DRAWABLE);
+}
+
 int toleratingTheWindowsEnd(Display* display, XErrorEvent* error) {
     const WindowState& window = state();
-    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-        error->resourceid == window.topLevel) {
+    if (isAboutTheGoneWindow(window, *error)) {
         return 0;
     }
     return window.previousErrorHandler != nullptr ? window.previousErrorHandler(display, error) : 0;
+}
+
+// Once the window exists: errors about it may come back from any request
+// that names it from now on, the properties set below among them.
+void watchForTheWindowsEnd(Display* display, Window window) {
+    WindowState& ours = state();
+    if (ours.topLevel != None) {
+        return;
+    }
+    ours.topLevel = window;
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError) != 0) {
+        ours.glxFirstError = firstError;
+    }
+    ours.previousErrorHandler = XSetErrorHandler(toleratingTheWindowsEnd);
 }
 
 void setIcons(Display* display, Window window) {
@@ -127,6 +164,32 @@ void setIcons(Display* display, Window window) {
         mode = PropModeAppend;
         at += count;
     }
+}
+
+bool isTheWindowsEnd(const XEvent& event) {
+    return event.type == DestroyNotify && state().topLevel != None &&
+           event.xdestroywindow.window == state().topLevel;
+}
+
+void endIfTheWindowIsGone(const XEvent& event) {
+    if (isTheWindowsEnd(event)) {
+        XSetErrorHandler(ignoreXErrors);
+        std::exit(0);
+    }
+}
+
+using EventPredicate = Bool(Display*, XEvent*, XPointer);
+
+// What freeglut's XPeekIfEvent waits for.
+struct PeekedFor {
+    EventPredicate* predicate;
+    XPointer argument;
+};
+
+Bool peekedForOrTheWindowsEnd(Display* display, XEvent* event, XPointer wanted) {
+    const auto* peekedFor = reinterpret_cast<const PeekedFor*>(wanted);
+    return static_cast<Bool>(isTheWindowsEnd(*event) ||
+                             peekedFor->predicate(display, event, peekedFor->argument) != 0);
 }
 
 }  // namespace
@@ -168,13 +231,10 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
         placed.win_gravity = ours.gravity;
         normalHints = &placed;
     }
+    watchForTheWindowsEnd(display, window);
     xlib(display, window, windowName, iconName, argv, argc, normalHints, wmHints,
          classHints != nullptr ? classHints : &identity);
     setIcons(display, window);
-    if (ours.topLevel == None) {
-        ours.topLevel = window;
-        ours.previousErrorHandler = XSetErrorHandler(toleratingTheWindowsEnd);
-    }
 }
 
 // The window is gone for good when another client destroys it, and nothing
@@ -184,11 +244,20 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
 extern "C" int XNextEvent(Display* display, XEvent* event) {
     static auto* const xlib = xlibFunction<decltype(XNextEvent)>("XNextEvent");
     const int result = xlib(display, event);
-    if (event->type == DestroyNotify && event->xdestroywindow.window == state().topLevel &&
-        state().topLevel != None) {
-        XSetErrorHandler(ignoreXErrors);
-        std::exit(0);
-    }
+    endIfTheWindowIsGone(*event);
+    return result;
+}
+
+// Inside glutCreateWindow freeglut waits with XPeekIfEvent for the window's
+// MapNotify, which a window destroyed before it was mapped never sends: the
+// wait would never end. Its DestroyNotify ends that wait too, and the program.
+extern "C" int XPeekIfEvent(Display* display, XEvent* event, EventPredicate* predicate,
+                            XPointer argument) {
+    static auto* const xlib = xlibFunction<decltype(XPeekIfEvent)>("XPeekIfEvent");
+    PeekedFor wanted{predicate, argument};
+    const int result =
+        xlib(display, event, peekedForOrTheWindowsEnd, reinterpret_cast<XPointer>(&wanted));
+    endIfTheWindowIsGone(*event);
     return result;
 }
 // NOLINTEND(readability-identifier-naming)

@@ -90,6 +90,16 @@ protected:
     }
 
     void launch(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
+        ASSERT_NO_FATAL_FAILURE(start(options, std::move(extra)));
+        std::string error;
+        const std::optional<Window> found =
+            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
+        ASSERT_TRUE(found) << error << output();
+        window = *found;
+    }
+
+    // Starts the program and returns at once.
+    void start(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
         ChildProcess::Launch& launch = extra;
         launch.argv = window_test::programCommand(KOLVANE_PROGRAM);
         launch.argv.insert(launch.argv.end(), options.begin(), options.end());
@@ -104,11 +114,6 @@ protected:
             launch.stderrPath = scratch.path() + "/stderr";
         }
         ASSERT_EQ(program.start(launch), "");
-        std::string error;
-        const std::optional<Window> found =
-            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
-        ASSERT_TRUE(found) << error << output();
-        window = *found;
     }
 
     // Moves the window wholly onto the screen if it is not, as a window
@@ -263,22 +268,31 @@ std::optional<Icon> readPng(const std::string& path) {
     return icon;
 }
 
-TEST_F(DesktopTest, WindowCarriesEveryPackagedIconPixelForPixel) {
-    std::vector<Icon> packaged;
+// The sizes a taskbar or dock shows, and no larger: they take those from the
+// installed hicolor icons, and every pixel here is in the executable and is
+// sent to the server at every start.
+constexpr unsigned long WINDOW_ICON_SIZES[] = {16, 22, 24, 32, 48, 64};
+// 16 * 16 + 22 * 22 + 24 * 24 + 32 * 32 + 48 * 48 + 64 * 64.
+constexpr std::size_t WINDOW_ICON_PIXELS = 8740;
+
+TEST_F(DesktopTest, WindowCarriesThePackagedIconsOf16To64PixelsPixelForPixel) {
+    std::map<unsigned long, Icon> packaged;
     for (const auto& entry : std::filesystem::directory_iterator(KOLVANE_ICON_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("kolvane-", 0) == 0 && entry.path().extension() == ".png") {
-            const std::optional<Icon> icon = readPng(entry.path().string());
-            ASSERT_TRUE(icon) << entry.path();
-            packaged.push_back(*icon);
+            const Icon icon = readPng(entry.path().string()).value_or(Icon{});
+            ASSERT_NE(icon.width, 0U) << entry.path();
+            packaged[icon.width] = icon;
         }
     }
-    // The menu's sizes, 16 to 256 pixels.
-    ASSERT_GE(packaged.size(), 8U);
+    // The menu keeps its larger sizes, up to 256 pixels.
+    ASSERT_EQ(packaged.size(), 8U);
+    ASSERT_EQ(packaged.rbegin()->first, 256U);
 
     ASSERT_NO_FATAL_FAILURE(launch());
     const std::vector<unsigned long> property = server.cardinalProperty(window, "_NET_WM_ICON");
     std::vector<Icon> shown;
+    std::size_t pixels = 0;
     for (std::size_t at = 0; at + 2 <= property.size();) {
         Icon icon{property[at], property[at + 1], {}};
         const std::size_t count = icon.width * icon.height;
@@ -287,15 +301,20 @@ TEST_F(DesktopTest, WindowCarriesEveryPackagedIconPixelForPixel) {
             icon.argb.push_back(static_cast<std::uint32_t>(property[at + 2 + i]));
         }
         shown.push_back(icon);
+        pixels += count;
         at += 2 + count;
     }
-    const auto bySize = [](const Icon& a, const Icon& b) { return a.width < b.width; };
-    std::sort(packaged.begin(), packaged.end(), bySize);
-    std::sort(shown.begin(), shown.end(), bySize);
-    ASSERT_EQ(shown.size(), packaged.size()) << "_NET_WM_ICON: " << testing::PrintToString(shown);
+    std::sort(shown.begin(), shown.end(),
+              [](const Icon& a, const Icon& b) { return a.width < b.width; });
+    ASSERT_EQ(shown.size(), std::size(WINDOW_ICON_SIZES))
+        << "_NET_WM_ICON: " << testing::PrintToString(shown);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(shown[i] == packaged[i]) << shown[i] << " differs from " << packaged[i];
+        const unsigned long size = WINDOW_ICON_SIZES[i];
+        ASSERT_EQ(packaged.count(size), 1U) << "no packaged icon of " << size << " pixels";
+        EXPECT_TRUE(shown[i] == packaged[size]) << shown[i] << " differs from " << packaged[size];
     }
+    EXPECT_EQ(pixels, WINDOW_ICON_PIXELS);
+    EXPECT_EQ(property.size(), WINDOW_ICON_PIXELS + 2 * std::size(WINDOW_ICON_SIZES));
 }
 
 struct Placement {
@@ -402,6 +421,111 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
                          [](const testing::TestParamInfo<Destruction>& info) {
                              return std::string(info.param.name);
                          });
+
+// When another client destroys the window: some time after the server
+// reported the stage. Where that cannot pin the destruction to one point of
+// the program's run, the case runs once for each delay.
+//
+// - MAP_REQUESTED: the test holds the map request, as a window manager can.
+//   It destroys the window instead of mapping it (freeglut waits for the map
+//   inside glutCreateWindow), or maps it and destroys it in one server grab,
+//   so that no request the program made after its map request comes first.
+// - MAPPED: the program renders its picture for some 40 ms or more after the
+//   map before it draws anything (its GL context is current before the map),
+//   and the test checks that it has not drawn yet.
+// - DRAWN: the server has carried out the first drawing, the first buffer
+//   swap's (the window has no background, so nothing else draws into it);
+//   the swap may not have returned yet, and the first Expose's redraw follows.
+using Stage = XServer::WindowStage;
+
+struct DestroyMoment {
+    const char* name;
+    Stage after;
+    bool mappedFirst;
+    std::vector<int> delaysMs;
+};
+
+std::ostream& operator<<(std::ostream& out, const DestroyMoment& moment) {
+    return out << moment.name;
+}
+
+const DestroyMoment DESTROY_MOMENTS[] = {
+    {"InsteadOfMapping", Stage::MAP_REQUESTED, false, {0}},
+    {"AsSoonAsItIsMapped", Stage::MAP_REQUESTED, true, {0}},
+    {"DuringTheFirstRender", Stage::MAPPED, false, {0, 2, 4, 6, 8, 10, 12, 0, 2, 4, 6, 8, 10, 12}},
+    {"DuringOrAfterTheFirstSwap", Stage::DRAWN, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
+};
+
+const std::map<Stage, std::string> STAGE_EVENTS = {
+    {Stage::MAP_REQUESTED, "its MapRequest"},
+    {Stage::MAPPED, "its MapNotify"},
+    {Stage::DRAWN, "the first drawing"},
+};
+
+class DestroyedEarlyTest : public DesktopTest, public testing::WithParamInterface<DestroyMoment> {};
+
+// The window destroyed at any moment of the start, as by xdotool windowclose
+// as soon as the window exists: the program ends with status 0 and says
+// nothing, as when it is destroyed later.
+TEST_P(DestroyedEarlyTest, EndsTheProgramWithStatusZeroAndNoMessage) {
+    const DestroyMoment& moment = GetParam();
+    // A run in which the program drew before the window was destroyed, when
+    // the case is before the first drawing, still has to end well but does
+    // not count: the test itself was late, on a loaded machine. It is run
+    // again, as many times as there are delays at most.
+    int late = 0;
+    int run = 0;
+    for (std::size_t at = 0; at < moment.delaysMs.size();) {
+        const int delay = moment.delaysMs[at];
+        const std::string context = "run " + std::to_string(++run) + ", destroyed " +
+                                    std::to_string(delay) + " ms after " +
+                                    STAGE_EVENTS.at(moment.after);
+        server.watchNextWindow(moment.after == Stage::MAP_REQUESTED);
+        ASSERT_NO_FATAL_FAILURE(start());
+        std::string error;
+        const Window watched =
+            server.waitForWatchedWindow(moment.after, WINDOW_TIMEOUT, program, error)
+                .value_or(None);
+        ASSERT_NE(watched, static_cast<Window>(None)) << context << ": " << error << output();
+        usleep(static_cast<useconds_t>(delay) * 1000);
+        if (moment.mappedFirst) {
+            server.mapAndDestroy(watched);
+        } else {
+            XDestroyWindow(server.display(), watched);
+            server.sync();
+        }
+        const bool drewFirst = moment.after != Stage::DRAWN && server.watchedWindowDrawn();
+        ASSERT_NO_FATAL_FAILURE(expectExit(0, context));
+        ASSERT_EQ(stderrText(), "") << context;
+        if (!drewFirst) {
+            ++at;
+            continue;
+        }
+        ASSERT_LT(++late, static_cast<int>(moment.delaysMs.size()))
+            << context << ": the program drew before the window was destroyed in " << late
+            << " runs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DestroyedEarlyTest, testing::ValuesIn(DESTROY_MOMENTS),
+                         [](const testing::TestParamInfo<DestroyMoment>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Only errors about its own window are forgiven. Another client freeing the
+// graphics contexts that Mesa draws into the window with makes the next
+// redraw fail with BadGC: Xlib's message, and status 1.
+TEST_F(DesktopTest, AnyOtherXErrorStillEndsItWithItsMessageAndStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    server.freeGraphicsContextsAllocatedAfter(window);
+    server.requestExpose(window);
+    server.sync();
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, "a redraw after its graphics contexts were freed"));
+    const std::string message = stderrText();
+    EXPECT_NE(message.find("X Error of failed request:"), std::string::npos) << message;
+    EXPECT_NE(message.find("BadGC"), std::string::npos) << message;
+}
 
 struct ClosedDescriptors {
     const char* name;

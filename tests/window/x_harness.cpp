@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -457,11 +458,83 @@ void XServer::handleEvents() {
         XNextEvent(connection, &event);
         if (event.type == damageEventBase + XDamageNotify) {
             ++damageReports;
+            const auto& damaged = reinterpret_cast<XDamageNotifyEvent&>(event);
+            if (watched.on && damaged.drawable == watched.window) {
+                watched.stage = WindowStage::DRAWN;
+            }
             // Re-arms the report: the next drawing sends a new event.
-            XDamageSubtract(connection, reinterpret_cast<XDamageNotifyEvent&>(event).damage, None,
-                            None);
+            XDamageSubtract(connection, damaged.damage, None, None);
+        } else if (watched.on) {
+            noteWatchedWindow(event);
         }
     }
+}
+
+void XServer::noteWatchedWindow(const XEvent& event) {
+    const auto reached = [&](WindowStage stage) { watched.stage = std::max(watched.stage, stage); };
+    if (event.type == CreateNotify && watched.window == None &&
+        event.xcreatewindow.parent == root()) {
+        watched.window = event.xcreatewindow.window;
+        // The window is not viewable yet, so the record starts empty: the
+        // first report is the first drawing into it.
+        watched.damage = XDamageCreate(connection, watched.window, XDamageReportNonEmpty);
+    } else if (event.type == MapRequest && event.xmaprequest.window == watched.window) {
+        reached(WindowStage::MAP_REQUESTED);
+    } else if (event.type == MapNotify && event.xmap.window == watched.window) {
+        reached(WindowStage::MAPPED);
+    }
+}
+
+void XServer::watchNextWindow(bool interceptMaps) {
+    if (watched.damage != None) {
+        XDamageDestroy(connection, watched.damage);
+    }
+    watched = Watched{};
+    watched.on = true;
+    XSelectInput(connection, root(),
+                 SubstructureNotifyMask | PropertyChangeMask |
+                     (interceptMaps ? SubstructureRedirectMask : NoEventMask));
+    XSync(connection, False);
+}
+
+std::optional<Window> XServer::waitForWatchedWindow(WindowStage stage, Milliseconds timeout,
+                                                    ChildProcess& program, std::string& error) {
+    error = waitUntil([&] { return watched.window != None && watched.stage >= stage; }, timeout,
+                      &program);
+    if (!error.empty()) {
+        return std::nullopt;
+    }
+    return watched.window;
+}
+
+bool XServer::watchedWindowDrawn() {
+    XSync(connection, False);
+    handleEvents();
+    return watched.stage == WindowStage::DRAWN;
+}
+
+void XServer::mapAndDestroy(Window window) {
+    XGrabServer(connection);
+    XMapWindow(connection, window);
+    XDestroyWindow(connection, window);
+    XUngrabServer(connection);
+    XSync(connection, False);
+}
+
+void XServer::freeGraphicsContextsAllocatedAfter(Window window) {
+    // Xlib frees a GC only through its own handle; the protocol frees any
+    // resource id, and refuses the ids that are no GC with an error that
+    // nobody reads here.
+    constexpr unsigned int IDS = 256;
+    xcb_connection_t* freeing = xcb_connect(displayName.c_str(), nullptr);
+    if (xcb_connection_has_error(freeing) == 0) {
+        for (unsigned int id = 1; id <= IDS; ++id) {
+            xcb_free_gc(freeing, static_cast<xcb_gcontext_t>(window + id));
+        }
+        // A round trip: every request before it has been carried out.
+        std::free(xcb_get_input_focus_reply(freeing, xcb_get_input_focus(freeing), nullptr));
+    }
+    xcb_disconnect(freeing);
 }
 
 template <typename Done>

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -177,6 +178,30 @@ public:
     // GLUT window has no background), so that is the program's redraw.
     std::string exposeAndWaitForRedraw(Window window, Milliseconds timeout, ChildProcess& program);
 
+    // What the server has reported about the window that watchNextWindow
+    // watches, in the order it happens.
+    enum class WindowStage : std::uint8_t { CREATED, MAP_REQUESTED, MAPPED, DRAWN };
+
+    // Watches the next top-level window created from now on. It gets a
+    // damage record as soon as it exists, so that its first drawing is seen.
+    // With interceptMaps the test stands in for a window manager (there must
+    // be none): the window's map request comes to the test, and the window
+    // stays unmapped until the test maps it.
+    void watchNextWindow(bool interceptMaps);
+    // Waits until the watched window has reached the stage; on failure
+    // error says why.
+    std::optional<Window> waitForWatchedWindow(WindowStage stage, Milliseconds timeout,
+                                               ChildProcess& program, std::string& error);
+    // Whether the server has reported any drawing into the watched window.
+    bool watchedWindowDrawn();
+    // Maps the window and destroys it in one server grab, so that no request
+    // of another client comes between the two.
+    void mapAndDestroy(Window window);
+    // Frees every graphics context among the resource ids that the window's
+    // client allocated after the window (Xlib hands them out in order), as
+    // a client freeing another client's resources would.
+    void freeGraphicsContextsAllocatedAfter(Window window);
+
     void focus(Window window);
     void typeKey(const Key& key);
     // Draws a solid colour straight into the window, as a stale or damaged
@@ -193,6 +218,7 @@ public:
 private:
     // Handles the events that have come in, re-arming damage reports.
     void handleEvents();
+    void noteWatchedWindow(const XEvent& event);
     template <typename Done>
     std::string waitUntil(Done done, Milliseconds timeout, ChildProcess* program);
 
@@ -203,6 +229,12 @@ private:
     std::string displayName;
     int damageEventBase = 0;
     long damageReports = 0;
+    struct Watched {
+        bool on = false;
+        Window window = None;
+        unsigned long damage = None;
+        WindowStage stage = WindowStage::CREATED;
+    } watched;
 };
 
 // A 24-bit pixel value in the screen's TrueColor layout.

@@ -5,8 +5,13 @@
 # draws the finished picture, read from a file, with Kolvane's own GL calls:
 # Kolvane minus its render pass.
 #
-#   tools/measure/startup.sh [RUNS]      (default 7 runs of each, after one
-#                                         unmeasured run to warm the caches)
+#   tools/measure/startup.sh [RUNS [OTHER]]   (default 7 runs of each, after
+#                                              one unmeasured run to warm the
+#                                              caches)
+#
+# OTHER is another build of Kolvane, such as one of main's commit: it takes
+# its turn in every round as a fourth program, and the sizes of both
+# executables are printed.
 #
 # For each run tools/measure/startup_probe.cpp starts the program, takes the
 # time from the exec until the window is mapped and, when it draws, until the
@@ -24,6 +29,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 cd "$KOLVANE_ROOT"
 
 runs=${1:-7}
+other=${2:-}
+if [ -n "$other" ] && [ ! -x "$other" ]; then
+    echo "startup.sh: $other is no executable" >&2
+    exit 2
+fi
 install_packages tools/packages/run.txt tools/packages/test.txt tools/packages/window.txt \
     tools/packages/bench.txt
 if [ ! -f build/ci/CMakeCache.txt ]; then
@@ -56,6 +66,10 @@ declare -A probe_args=(
     [kolvane]="--picture $build/app/kolvane -geometry +0+0"
 )
 programs=(bare-window drawn-window kolvane)
+if [ -n "$other" ]; then
+    probe_args[other]="--picture $other -geometry +0+0"
+    programs+=(other)
+fi
 
 # The programs take turns within each round, so that a machine that speeds
 # up or slows down during the measurement affects all three alike.
@@ -84,6 +98,18 @@ for program in "${programs[@]}"; do
         "$(awk -v p="${picture_ms[$program]}" 'BEGIN { if (p > 0) printf "%.1f ms", p; else print "-" }')" \
         "${rss_kib[$program]}"
 done
+if [ -n "$other" ]; then
+    printf 'executable sizes: kolvane %d bytes (%s), other %d bytes (%s)\n' \
+        "$(stat -c %s "$build/app/kolvane")" "$build/app/kolvane" "$(stat -c %s "$other")" "$other"
+    # Within a round the two ran one after the other, so the median of the
+    # rounds' differences drifts less with the machine than the medians do.
+    for field in map_ms picture_ms; do
+        paste -d ' ' "$dir/kolvane.runs" "$dir/other.runs" |
+            sed "s/.*$field=\([0-9.]*\).*$field=\([0-9.]*\).*/\1 \2/" |
+            awk '{ print $1 - $2 }' | median |
+            awk -v f="$field" '{ printf "kolvane - other, median of the rounds: %s %+.1f ms\n", f, $1 }'
+    done
+fi
 awk -v k="${picture_ms[kolvane]}" -v d="${picture_ms[drawn-window]}" -v m="${map_ms[bare-window]}" \
     -v kr="${rss_kib[kolvane]}" -v dr="${rss_kib[drawn-window]}" -v br="${rss_kib[bare-window]}" 'BEGIN {
         printf "on top of the bare window the picture costs %.1f ms and %d KiB:\n", k - m, kr - br
