@@ -265,7 +265,9 @@ if(KOLVANE_CI_ROOTS)
     list(GET release 0 suite)
     list(GET release 1 number)
     kolvane_ci_check(suite.root.debian${number} LABELS suite build COMMAND bash tools/suite/base.sh ${suite})
-    set_tests_properties(suite.root.debian${number} PROPERTIES FIXTURES_SETUP suite.root.debian${number})
+    # CTest starts a fixture's set-up before the tests at its level;
+    # suite.debian13 waits for this one.
+    set_tests_properties(suite.root.debian${number} PROPERTIES FIXTURES_SETUP suite.root.debian${number} COST 5000)
     kolvane_ci_check(
       package.install.debian${number} LABELS package suite NEEDS suite.root.debian${number} package.built
       COMMAND bash tools/suite/install.sh ${suite}
