@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 source "$KOLVANE_ROOT/tools/suite/root.sh"
 [ $# -eq 1 ] || { echo "usage: $0 SUITE" >&2; exit 2; }
-install_packages tools/packages/suite.txt
+install_packages "$KOLVANE_ROOT/tools/packages/suite.txt"
 root_as_root "$0" "$@"
 
 SECONDS=0

@@ -20,7 +20,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 source "$KOLVANE_ROOT/tools/suite/root.sh"
 [ $# -ge 2 ] || { echo "usage: $0 SUITE SECONDS [CTEST ARGUMENT...]" >&2; exit 2; }
-install_packages tools/packages/suite.txt
+install_packages "$KOLVANE_ROOT/tools/packages/suite.txt"
 root_as_root "$0" "$@"
 suite=$1 seconds=$2
 shift 2

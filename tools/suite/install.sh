@@ -18,7 +18,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 source "$KOLVANE_ROOT/tools/suite/root.sh"
 [ $# -eq 4 ] || { echo "usage: $0 SUITE DEB WINDOW_TEST SCREENSHOT" >&2; exit 2; }
-install_packages tools/packages/suite.txt
+install_packages "$KOLVANE_ROOT/tools/packages/suite.txt"
 root_as_root "$0" "$@"
 suite=$1 deb=$(realpath "$2") window_test=$3 screenshot=$4
 fail() {
