@@ -15,4 +15,5 @@ root_as_root "$0" "$@"
 
 SECONDS=0
 base=$(suite_base "$1")
+suite_hand_back
 echo "$1: $(du -h "$base" | cut -f1) in ${base#"$KOLVANE_ROOT"/}, ${SECONDS} s"

@@ -130,8 +130,19 @@ root_enter() {
 }
 
 root_leave() {
+    local status=0
     if [ -n "${ROOT:-}" ]; then
-        root_remove "$ROOT"
+        root_remove "$ROOT" || status=$?
+    fi
+    suite_hand_back
+    return $status
+}
+
+# Run through sudo, the tarballs and logs go back to the user who ran it,
+# so that build/ stays theirs to remove.
+suite_hand_back() {
+    if [ -n "${SUDO_UID:-}" ] && [ -d "$SUITE_DIR" ]; then
+        chown "$SUDO_UID:$SUDO_GID" "$SUITE_DIR" "$SUITE_DIR"/*.tar "$SUITE_DIR"/*.log 2>/dev/null || true
     fi
 }
 
