@@ -87,6 +87,7 @@ foreach(index RANGE ${last})
   string(JSON unit_tests ERROR_VARIABLE none GET "${kolvane}" unitTests)
   string(JSON architecture ERROR_VARIABLE none GET "${kolvane}" architecture)
   string(JSON cpu ERROR_VARIABLE none GET "${kolvane}" cpu)
+  string(JSON toolchain ERROR_VARIABLE none GET "${exactness_json}" configurePresets ${index} toolchainFile)
   # The native rows are this machine's builds of its own architecture.
   if(architecture AND architecture STREQUAL host_architecture)
     continue()
@@ -115,9 +116,9 @@ foreach(index RANGE ${last})
                    COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_SOURCE_DIR}/build/${preset}
                            -D KNOWN=$<TARGET_FILE:kolvane_digest> -D EXPECT=${expect} "-DROW=${row}"
                            -P ${PROJECT_SOURCE_DIR}/cmake/ci/compare-digest.cmake)
-  # A row of another architecture runs under qemu-user: label qemu, which
-  # the run in a fresh Debian 13 root leaves out (docs/testing.md).
-  if(architecture)
+  # A cross-built row, exact or control, runs under qemu-user: label qemu,
+  # which the run in a fresh Debian 13 root leaves out (docs/testing.md).
+  if(toolchain)
     foreach(test build.${preset} ${name}.unit ${name}.digest)
       if(TEST ${test})
         set_property(TEST ${test} APPEND PROPERTY LABELS qemu)
