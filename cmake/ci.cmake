@@ -117,7 +117,7 @@ foreach(index RANGE ${last})
                            -D KNOWN=$<TARGET_FILE:kolvane_digest> -D EXPECT=${expect} "-DROW=${row}"
                            -P ${PROJECT_SOURCE_DIR}/cmake/ci/compare-digest.cmake)
   # A cross-built row, exact or control, runs under qemu-user: label qemu,
-  # which the run in a fresh Debian 13 root leaves out (docs/testing.md).
+  # so that a quicker run can leave them out (ctest -LE qemu).
   if(toolchain)
     foreach(test build.${preset} ${name}.unit ${name}.digest)
       if(TEST ${test})
@@ -247,9 +247,9 @@ set_tests_properties(dist.windows-zip PROPERTIES RESOURCE_LOCK build/windows FIX
 # Debian 13 as well. suite.debian13 unpacks a fresh minimal Debian 13 root,
 # clones the committed HEAD into it and runs the test command there: its own
 # install of every package list, this build with warnings as errors and the
-# CTest suite, less the exactness rows that run under qemu (label qemu; the
-# fresh-machine run proves those on Debian 13, docs/testing.md). The build
-# inside has KOLVANE_CI_ROOTS off, so it does not register these tests again.
+# whole CTest suite, every exactness row with Debian 13's compilers included.
+# The build inside has KOLVANE_CI_ROOTS off, so it does not register these
+# tests again.
 # package.install.<release> installs the package that package.deb built into
 # a fresh root of each release with apt-get, and runs the installed program
 # on this machine's Xvfb to the exact picture. They need root (chroot,
@@ -279,7 +279,7 @@ if(KOLVANE_CI_ROOTS)
   endforeach()
   set_property(TEST package.deb APPEND PROPERTY FIXTURES_SETUP package.built)
   kolvane_ci_check(suite.debian13 LABELS suite NEEDS suite.root.debian13
-                   COMMAND bash tools/suite/debian.sh trixie ${suite_inside_seconds} -LE "^qemu$")
+                   COMMAND bash tools/suite/debian.sh trixie ${suite_inside_seconds})
   # The run inside starts as many jobs as the machine has cores.
   set_tests_properties(suite.debian13 PROPERTIES PROCESSORS ${KOLVANE_CI_TEST_JOBS} COST 5000
                                                  TIMEOUT ${KOLVANE_SUITE_TIMEOUT})
