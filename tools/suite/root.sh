@@ -27,11 +27,15 @@ root_as_root() {
     fi
 }
 
-# The mirror apt uses on this machine: the first URI of its Debian sources.
+# The mirror apt uses on this machine: the first URI of its Debian sources
+# that ends in /debian (not the security archive's), from a deb822 .sources
+# file or a one-line sources.list entry (options in brackets skipped).
 suite_mirror() {
     local mirror
-    mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 | cut -d' ' -f1)
-    [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+    mirror=$(sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+        tr ' ' '\n' | grep -m1 '/debian/*$' || true)
+    [ -n "$mirror" ] || mirror=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\/debian\/*\)[[:space:]].*/\2/p' \
+        /etc/apt/sources.list 2>/dev/null | head -n 1)
     if [ -z "$mirror" ]; then
         echo "no Debian mirror in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list" >&2
         return 1
