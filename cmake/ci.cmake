@@ -94,6 +94,7 @@ foreach(index RANGE ${last})
   string(JSON unit_tests ERROR_VARIABLE none GET "${kolvane}" unitTests)
   string(JSON architecture ERROR_VARIABLE none GET "${kolvane}" architecture)
   string(JSON cpu ERROR_VARIABLE none GET "${kolvane}" cpu)
+  string(JSON toolchain ERROR_VARIABLE none GET "${exactness_json}" configurePresets ${index} toolchainFile)
   # The native rows are this machine's builds of its own architecture.
   if(architecture AND architecture STREQUAL host_architecture)
     continue()
@@ -122,6 +123,15 @@ foreach(index RANGE ${last})
                    COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_SOURCE_DIR}/build/${preset}
                            -D KNOWN=$<TARGET_FILE:kolvane_digest> -D EXPECT=${expect} "-DROW=${row}"
                            -P ${PROJECT_SOURCE_DIR}/cmake/ci/compare-digest.cmake)
+  # A cross-built row, exact or control, runs under qemu-user: label qemu,
+  # so that a quicker run can leave them out (ctest -LE qemu).
+  if(toolchain)
+    foreach(test build.${preset} ${name}.unit ${name}.digest)
+      if(TEST ${test})
+        set_property(TEST ${test} APPEND PROPERTY LABELS qemu)
+      endif()
+    endforeach()
+  endif()
   if(architecture IN_LIST slow_exactness_rows)
     set_tests_properties(${name}.digest PROPERTIES COST 500)
   endif()
@@ -250,3 +260,45 @@ kolvane_ci_check(
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
           -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckZip.cmake)
 set_tests_properties(dist.windows-zip PROPERTIES RESOURCE_LOCK build/windows FIXTURES_REQUIRED build.windows)
+
+# -- Fresh Debian roots (tools/suite/): CI runs on Debian 12, and these prove
+# Debian 13 as well. suite.debian13 unpacks a fresh minimal Debian 13 root,
+# clones the committed HEAD into it and runs the test command there: its own
+# install of every package list, this build with warnings as errors and the
+# whole CTest suite, every exactness row with Debian 13's compilers included.
+# The build inside has KOLVANE_CI_ROOTS off, so it does not register these
+# tests again.
+# package.install.<release> installs the package that package.deb built into
+# a fresh root of each release with apt-get, and runs the installed program
+# on this machine's Xvfb to the exact picture. They need root (chroot,
+# mount), through sudo when not root. suite.root.<release> is the fixture
+# that bootstraps the release's minimal root once into build/suite/.
+option(KOLVANE_CI_ROOTS "The tests that make fresh Debian roots (tools/suite/)" ON)
+if(KOLVANE_CI_ROOTS)
+  # The run inside ends itself five minutes before CTest would kill it, so
+  # that it still unmounts and removes its root.
+  set(KOLVANE_SUITE_TIMEOUT 6000)
+  math(EXPR suite_inside_seconds "${KOLVANE_SUITE_TIMEOUT} - 300")
+  foreach(release bookworm:12 trixie:13)
+    string(REPLACE ":" ";" release ${release})
+    list(GET release 0 suite)
+    list(GET release 1 number)
+    kolvane_ci_check(suite.root.debian${number} LABELS suite build COMMAND bash tools/suite/base.sh ${suite})
+    # CTest starts a fixture's set-up before the tests at its level;
+    # suite.debian13 waits for this one.
+    set_tests_properties(suite.root.debian${number} PROPERTIES FIXTURES_SETUP suite.root.debian${number} COST 5000)
+    kolvane_ci_check(
+      package.install.debian${number} LABELS package suite NEEDS suite.root.debian${number} package.built
+      COMMAND bash tools/suite/install.sh ${suite}
+              ${PROJECT_SOURCE_DIR}/build/package/${KOLVANE_PACKAGE_NAME}_${PROJECT_VERSION}_${host_architecture}.deb
+              $<TARGET_FILE:window_test> $<TARGET_FILE:kolvane_screenshot>)
+    # dist.tarball rebuilds build/package.
+    set_tests_properties(package.install.debian${number} PROPERTIES RESOURCE_LOCK build/package)
+  endforeach()
+  set_property(TEST package.deb APPEND PROPERTY FIXTURES_SETUP package.built)
+  kolvane_ci_check(suite.debian13 LABELS suite NEEDS suite.root.debian13
+                   COMMAND bash tools/suite/debian.sh trixie ${suite_inside_seconds})
+  # The run inside starts as many jobs as the machine has cores.
+  set_tests_properties(suite.debian13 PROPERTIES PROCESSORS ${KOLVANE_CI_TEST_JOBS} COST 5000
+                                                 TIMEOUT ${KOLVANE_SUITE_TIMEOUT})
+endif()

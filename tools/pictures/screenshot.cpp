@@ -4,7 +4,8 @@
 // build's kolvane in a private Xvfb server, waits until the window shows the
 // picture this build renders, reads the window back from the screen and makes
 // the icons from that capture with the project's own crop, area average and
-// rounded-corner mask.
+// rounded-corner mask. KOLVANE_TEST_PROGRAM starts another program instead,
+// as in the window tests (the installed package's, in a fresh root).
 //
 //   kolvane_screenshot write ROOT   writes the files under ROOT
 //   kolvane_screenshot check ROOT   compares the files under ROOT with a fresh
@@ -63,7 +64,8 @@ pictures::Raster captureWindow(std::string& error) {
     ChildProcess::Launch launch;
     // Without a window manager GLUT leaves the window at (-1, -1), one pixel
     // off the screen, where its first row and column could not be read.
-    launch.argv = {KOLVANE_PROGRAM, "-geometry", "+0+0"};
+    launch.argv = window_test::programCommand(KOLVANE_PROGRAM);
+    launch.argv.insert(launch.argv.end(), {"-geometry", "+0+0"});
     launch.environment = {{"DISPLAY", server.name()}};
     launch.stderrPath = scratch.path() + "/stderr";
     error = program.start(launch);
