@@ -124,11 +124,14 @@ root_enter() {
         mkdir -p /tmp/.X11-unix "$ROOT/tmp/.X11-unix"
         mount --bind /tmp/.X11-unix "$ROOT/tmp/.X11-unix"
     fi
-    # Node's extra CA certificates of the host, where it sets them, so that
-    # npm reaches its registry from inside as it does from here.
+    # The certificates this machine trusts go in as Node's extra ones, so
+    # that npm reaches its registry from inside as it does from here, also
+    # behind a proxy whose CA only this machine's administrator added: its
+    # own NODE_EXTRA_CA_CERTS where set, else the system's bundle.
     ROOT_ENVIRONMENT=(HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
-    if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
-        cp "$NODE_EXTRA_CA_CERTS" "$ROOT/etc/host-node-extra-ca.crt"
+    local certificates=${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}
+    if [ -f "$certificates" ]; then
+        cp "$certificates" "$ROOT/etc/host-node-extra-ca.crt"
         ROOT_ENVIRONMENT+=(NODE_EXTRA_CA_CERTS=/etc/host-node-extra-ca.crt)
     fi
 }
