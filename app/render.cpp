@@ -10,14 +10,15 @@
 namespace {
 
 #if defined(__EMSCRIPTEN__)
-// The browser's: one WebAssembly SIMD vector of two lanes. Eight lanes render
-// about a tenth faster there but make the page's WebAssembly 2 KB larger,
-// past its goal of 40 KB in all.
+// The browser's: two groups (chains.h) of one WebAssembly SIMD vector of two
+// lanes. Eight lanes in a group rendered about a tenth faster there but made
+// the page's WebAssembly 2 KB larger, past its goal of 40 KB in all.
 using BaselineLanes = Lanes<2>;
 #else
-// Eight chains, in four vectors of two lanes, whose chains the processor
-// overlaps while each waits for its square roots and divisions.
-using BaselineLanes = LanePair<LanePair<Lanes<2> > >;
+// Eight chains: two groups (chains.h) of two vectors of two lanes, whose
+// chains the processor overlaps while each waits for its square roots and
+// divisions.
+using BaselineLanes = LanePair<Lanes<2> >;
 #endif
 
 }  // namespace

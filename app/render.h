@@ -33,9 +33,10 @@ struct PixelRays {
 // of the width the processor runs best. BASELINE is eight chains in four
 // vectors of the two lanes every processor of the architecture has (SSE2 on
 // amd64, NEON on arm64, or two doubles wherever there are no vectors; in the
-// browser one WebAssembly SIMD vector of two). On amd64, AVX2 is eight chains
-// in two vectors of four and AVX512 thirty-two in four of eight, where the
-// processor has them. WIDEST is the widest of those it has, the program's own
+// browser four, in two WebAssembly SIMD vectors of two). On amd64, AVX2 is
+// sixteen chains in four vectors of four and AVX512 sixty-four in eight of
+// eight, where the processor has them. Each path steps two groups of lanes in
+// turn (chains.h). WIDEST is the widest of those it has, the program's own
 // path.
 enum class RenderPath { BASELINE, AVX2, AVX512, WIDEST };
 

@@ -14,7 +14,8 @@ namespace {
 // baseline function can end up linked in its AVX2 form, nor the other way
 // round. The processor check is the baseline's code (render_wide_check.cpp).
 struct Avx2 {};
-// Eight lanes: two registers' worth, whose chains the processor overlaps.
+// Eight lanes in each of the two groups: two registers' worth, whose chains
+// the processor overlaps.
 using Avx2Lanes = LanePair<Lanes<4, Avx2>>;
 
 }  // namespace

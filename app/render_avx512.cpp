@@ -12,8 +12,8 @@ namespace {
 // As in render_avx2.cpp: this file's lanes are its own type, so that nothing
 // compiled here for AVX-512 is linked in place of another file's code.
 struct Avx512 {};
-// Thirty-two lanes: four registers' worth, whose chains the processor
-// overlaps.
+// Thirty-two lanes in each of the two groups: four registers' worth, whose
+// chains the processor overlaps.
 using Avx512Lanes = LanePair<LanePair<Lanes<8, Avx512>>>;
 
 }  // namespace

@@ -163,21 +163,36 @@ inline Lanes<K, Target> sqrt(const Lanes<K, Target>& a) {
     return roots;
 }
 
+// A comparison's lanes as a mask. On SSE2 the compiler is not told that each
+// lane is all ones or all zeros: GCC would then take the masks combined from
+// it for conditions on 64-bit integers, which SSE2 cannot compare, and work
+// them out lane by lane in general registers.
+template <int K, typename Target, typename Comparison>
+inline LaneMask<K, Target> maskFrom(const Comparison& comparison) {
+    auto bits = reinterpret_cast<typename LaneMask<K, Target>::Bits>(comparison);
+#if defined(__SSE2__) && !defined(__AVX__)
+    if constexpr (K == 2) {
+        __asm__("" : "+x"(bits));
+    }
+#endif
+    return {bits};
+}
+
 template <int K, typename Target>
 inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
-    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values < b.values)};
+    return maskFrom<K, Target>(a.values < b.values);
 }
 template <int K, typename Target>
 inline LaneMask<K, Target> operator>(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
-    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values > b.values)};
+    return maskFrom<K, Target>(a.values > b.values);
 }
 template <int K, typename Target>
 inline LaneMask<K, Target> operator==(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
-    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values == b.values)};
+    return maskFrom<K, Target>(a.values == b.values);
 }
 template <int K, typename Target>
 inline LaneMask<K, Target> operator!=(const Lanes<K, Target>& a, const Lanes<K, Target>& b) {
-    return {reinterpret_cast<typename LaneMask<K, Target>::Bits>(a.values != b.values)};
+    return maskFrom<K, Target>(a.values != b.values);
 }
 template <int K, typename Target>
 inline LaneMask<K, Target> operator<(const Lanes<K, Target>& a, const double& b) {

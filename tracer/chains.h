@@ -24,83 +24,126 @@
 // Rays gives the rays and takes their colours: count() rays, the direction of
 // ray i (origin is the same for all), and store(i, colour), called once for
 // each ray.
-template <typename Lane, typename Rays>
-void traceChains(const Vector& origin, Rays& rays) {
-    constexpr int K = LANES<Lane>;
-    const LitLights lit = litLights();
-    const int count = rays.count();
 
+// The rays not yet taken, handed out in their order.
+template <typename Rays>
+struct RaySource {
+    Rays& rays;
+    Vector origin;
+    int next;
+};
+
+// One group of lanes and their chains so far.
+template <typename Lane>
+struct ChainGroup {
+    static constexpr int K = LANES<Lane>;
     ChainHit hits[K][MAX_DEPTH];
     int length[K];
     int ray[K];
     bool busy[K];
-    VectorOf<Lane> from(origin);
-    VectorOf<Lane> direction(origin);
-    int next = 0;
-    // Lane i takes the next ray, or idles when there are none left.
-    const auto start = [&](int i) {
-        busy[i] = next < count;
-        if (!busy[i]) {
-            return;
-        }
-        ray[i] = next++;
-        length[i] = 0;
-        const Vector rayDirection = rays.direction(ray[i]);
-        setLane(from.x, i, origin.x);
-        setLane(from.y, i, origin.y);
-        setLane(from.z, i, origin.z);
-        setLane(direction.x, i, rayDirection.x);
-        setLane(direction.y, i, rayDirection.y);
-        setLane(direction.z, i, rayDirection.z);
-    };
-    for (int i = 0; i < K; ++i) {
-        start(i);
+    // How many lanes have a chain to follow.
+    int working;
+    VectorOf<Lane> from;
+    VectorOf<Lane> direction;
+};
+
+// Lane i of the group takes the next ray, or idles when there are none left.
+template <typename Lane, typename Rays>
+void startChain(ChainGroup<Lane>& group, int i, RaySource<Rays>& source) {
+    group.busy[i] = source.next < source.rays.count();
+    if (!group.busy[i]) {
+        return;
     }
-    int working = next;
-    while (working > 0) {
-        const NearestHit<Lane> nearest = nearestHit(from, direction);
-        LightTermsOf<Lane> terms[NUM_LIGHTS]{};
-        // One ray at a time, a ray that left the scene has no hit to shade.
-        // Lanes shade all the same: their lanes that missed, or idle, compute
-        // a hit that nothing reads, rarely all of them at once.
-        if (LANES < Lane >> 1 || !none(nearest.sphere > -1.0)) {
-            const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
-            const VectorOf<Lane> point = from + (nearest.distance * direction);
-            const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
-            const VectorOf<Lane> mirror = mirrorDirection(normal, direction);
-            for (int l = 0; l < lit.count; ++l) {
-                terms[l] =
-                    lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
-            }
-            from = point;
-            direction = mirror;
+    group.ray[i] = source.next++;
+    group.length[i] = 0;
+    const Vector rayDirection = source.rays.direction(group.ray[i]);
+    setLane(group.from.x, i, source.origin.x);
+    setLane(group.from.y, i, source.origin.y);
+    setLane(group.from.z, i, source.origin.z);
+    setLane(group.direction.x, i, rayDirection.x);
+    setLane(group.direction.y, i, rayDirection.y);
+    setLane(group.direction.z, i, rayDirection.z);
+}
+
+// Every lane's next hit; a chain that ends stores its ray's colour, and its
+// lane takes the next ray.
+template <typename Lane, typename Rays>
+void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Rays>& source) {
+    const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
+    LightTermsOf<Lane> terms[NUM_LIGHTS]{};
+    // One ray at a time, a ray that left the scene has no hit to shade.
+    // Lanes shade all the same: their lanes that missed, or idle, compute a
+    // hit that nothing reads, rarely all of them at once.
+    if (LANES < Lane >> 1 || !none(nearest.sphere > -1.0)) {
+        const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
+        const VectorOf<Lane> point = group.from + (nearest.distance * group.direction);
+        const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
+        const VectorOf<Lane> mirror = mirrorDirection(normal, group.direction);
+        for (int l = 0; l < lit.count; ++l) {
+            terms[l] = lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
         }
-        for (int i = 0; i < K; ++i) {
-            if (!busy[i]) {
-                continue;
+        group.from = point;
+        group.direction = mirror;
+    }
+    for (int i = 0; i < group.K; ++i) {
+        if (!group.busy[i]) {
+            continue;
+        }
+        const int hitSphereIndex = static_cast<int>(lane(nearest.sphere, i));
+        bool ended = hitSphereIndex < 0;
+        if (!ended) {
+            ChainHit& hit = group.hits[i][group.length[i]++];
+            hit.sphere = hitSphereIndex;
+            for (int l = 0; l < NUM_LIGHTS; ++l) {
+                hit.lit[l] = false;
             }
-            const int hitSphereIndex = static_cast<int>(lane(nearest.sphere, i));
-            bool ended = hitSphereIndex < 0;
-            if (!ended) {
-                ChainHit& hit = hits[i][length[i]++];
-                hit.sphere = hitSphereIndex;
-                for (int l = 0; l < NUM_LIGHTS; ++l) {
-                    hit.lit[l] = false;
-                }
-                for (int l = 0; l < lit.count; ++l) {
-                    const int light = lit.index[l];
-                    hit.lit[light] = lane(terms[l].lit, i);
-                    hit.diffuse[light] = lane(terms[l].diffuse, i);
-                    hit.highlight[light] = lane(terms[l].highlight, i);
-                }
-                // The depth limit, or a sphere that does not mirror: no
-                // mirror ray.
-                ended = length[i] >= MAX_DEPTH || !(spheres[hitSphereIndex].reflectivity > 0);
+            for (int l = 0; l < lit.count; ++l) {
+                const int light = lit.index[l];
+                hit.lit[light] = lane(terms[l].lit, i);
+                hit.diffuse[light] = lane(terms[l].diffuse, i);
+                hit.highlight[light] = lane(terms[l].highlight, i);
             }
-            if (ended) {
-                rays.store(ray[i], sumChain(hits[i], length[i]));
-                start(i);
-                working += busy[i] ? 0 : -1;
+            // The depth limit, or a sphere that does not mirror: no mirror
+            // ray.
+            ended = group.length[i] >= MAX_DEPTH || !(spheres[hitSphereIndex].reflectivity > 0);
+        }
+        if (ended) {
+            source.rays.store(group.ray[i], sumChain(group.hits[i], group.length[i]));
+            startChain(group, i, source);
+            group.working += group.busy[i] ? 0 : -1;
+        }
+    }
+}
+
+// Two groups of lanes, stepped in turn: one group's next step does not wait
+// for the other's, so while one group's chains wait for their square roots
+// and divisions (the normal and the mirror direction) the processor finds the
+// other group's nearest spheres.
+constexpr int CHAIN_GROUPS = 2;
+
+template <typename Lane, typename Rays>
+void traceChains(const Vector& origin, Rays& rays) {
+    const LitLights lit = litLights();
+    RaySource<Rays> source{rays, origin, 0};
+    ChainGroup<Lane> groups[CHAIN_GROUPS];
+    for (ChainGroup<Lane>& group : groups) {
+        group.from = VectorOf<Lane>(origin);
+        group.direction = VectorOf<Lane>(origin);
+        for (int i = 0; i < group.K; ++i) {
+            startChain(group, i, source);
+        }
+        group.working = 0;
+        for (const bool busy : group.busy) {
+            group.working += busy ? 1 : 0;
+        }
+    }
+    bool working = true;
+    while (working) {
+        working = false;
+        for (ChainGroup<Lane>& group : groups) {
+            if (group.working > 0) {
+                stepChains(group, lit, source);
+                working = true;
             }
         }
     }

@@ -98,8 +98,8 @@ TEST_P(ChainsTest, TwoLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<2>>(
 
 TEST_P(ChainsTest, FourLanesGiveTraceBitForBit) { expectLanesGiveTrace<Lanes<4>>(GetParam()); }
 
-// The render pass's own shapes: four pairs of two lanes (the baseline), two
-// of four (AVX2's).
+// Lane shapes of the render pass (in two groups each): pairs of two lanes
+// (the baseline's), pairs of four (AVX2's), and four pairs of two.
 TEST_P(ChainsTest, EightLanesInPairsGiveTraceBitForBit) {
     expectLanesGiveTrace<LanePair<LanePair<Lanes<2>>>>(GetParam());
 }
