@@ -15,7 +15,10 @@
 #
 # Each round runs Kolvane's render benchmark and then every peer and form once,
 # so that a change in the machine's speed reaches all of them alike; each
-# figure is the minimum over the rounds. The times are of the render alone,
+# figure is the minimum over the rounds. The dim light is compared with
+# Kolvane's render of the same dim light (renderImage/dim_light), so that
+# both sides do the light's work; the other two forms with Kolvane's own
+# scene, whose black light it skips. The times are of the render alone,
 # as each program reports it: Google Benchmark's time of renderImage,
 # Tachyon's "Ray Tracing Time" and POV-Ray's "Trace Time", all of them
 # elapsed time on the one processor. Start-up, parsing and writing the image
@@ -66,12 +69,12 @@ render() {
     fi
 }
 
-# kolvane: one run of the render benchmark; prints renderImage's time in
-# seconds.
+# kolvane BENCHMARK: one run of that render benchmark (renderImage or
+# renderImage/dim_light); prints its time in seconds.
 kolvane() {
-    "${pin[@]}" "$build/bench/kolvane_bench" --benchmark_filter='^renderImage$' \
+    "${pin[@]}" "$build/bench/kolvane_bench" --benchmark_filter="^$1\$" \
         --benchmark_format=csv 2>/dev/null |
-        awk -F, '$1 == "\"renderImage\"" { printf "%.6f\n", $3 / 1000 }'
+        awk -F, -v name="\"$1\"" '$1 == name { printf "%.6f\n", $3 / 1000 }'
 }
 
 declare -A best agreement
@@ -101,7 +104,8 @@ keep_minimum() {
 }
 
 for ((round = 1; round <= rounds; round++)); do
-    keep_minimum kolvane "$(kolvane)"
+    keep_minimum kolvane "$(kolvane renderImage)"
+    keep_minimum kolvane-dim-light "$(kolvane renderImage/dim_light)"
     for peer in "${peers[@]}"; do
         for form in "${forms[@]}"; do
             [ "${best[$peer-$form]}" = refused ] && continue
@@ -112,7 +116,9 @@ done
 
 echo "$(date -u +%Y-%m-%d), $(lscpu | sed -n 's/^Model name: *//p' | head -1), processor $cpu," \
     "minimum of $rounds rounds"
-printf 'Kolvane renderImage: %.1f ms\n' "$(awk -v s="${best[kolvane]}" 'BEGIN { print s * 1000 }')"
+printf 'Kolvane renderImage: %.1f ms, with the dim light: %.1f ms\n' \
+    "$(awk -v s="${best[kolvane]}" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v s="${best[kolvane-dim-light]}" 'BEGIN { print s * 1000 }')"
 printf '%-8s %-13s %9s %8s  %s\n' peer scene time ratio "colour classes"
 for peer in "${peers[@]}"; do
     for form in "${forms[@]}"; do
@@ -122,7 +128,9 @@ for peer in "${peers[@]}"; do
                 "not the same picture, no ratio: ${agreement[$key]}"
             continue
         fi
-        awk -v p="$peer" -v f="$form" -v t="${best[$key]}" -v k="${best[kolvane]}" \
+        own=kolvane
+        [ "$form" = dim-light ] && own=kolvane-dim-light
+        awk -v p="$peer" -v f="$form" -v t="${best[$key]}" -v k="${best[$own]}" \
             -v a="${agreement[$key]%% of*}" \
             'BEGIN { printf "%-8s %-13s %6.1f ms %7.2fx  %s the same\n", p, f, t * 1000, t / k, a }'
     done
