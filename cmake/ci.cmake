@@ -279,10 +279,26 @@ if(KOLVANE_CI_ROOTS)
   # that it still unmounts and removes its root.
   set(KOLVANE_SUITE_TIMEOUT 6000)
   math(EXPR suite_inside_seconds "${KOLVANE_SUITE_TIMEOUT} - 300")
+  # A package built here links against this release's libraries, and Debian
+  # does not promise that an older release has them: Debian 13's libglut3.12
+  # names its library libglut.so.3 but still asks only for version 3.4.0,
+  # which Debian 12's libglut.so.3.12 also is. So the package goes into this
+  # release and the newer ones; the release's own package is built on
+  # Debian 12, where it goes into both.
+  set(host_release 0)
+  if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release host_version REGEX "^VERSION_ID=")
+    if(host_version MATCHES "^VERSION_ID=\"?([0-9]+)")
+      set(host_release ${CMAKE_MATCH_1})
+    endif()
+  endif()
   foreach(release bookworm:12 trixie:13)
     string(REPLACE ":" ";" release ${release})
     list(GET release 0 suite)
     list(GET release 1 number)
+    if(number LESS host_release)
+      continue()
+    endif()
     kolvane_ci_check(suite.root.debian${number} LABELS suite build COMMAND bash tools/suite/base.sh ${suite})
     # CTest starts a fixture's set-up before the tests at its level;
     # suite.debian13 waits for this one.
