@@ -9,12 +9,14 @@
 // to be on the window before glutCreateWindow returns. freeglut sets the
 // window's manager properties with one XSetWMProperties call just before it
 // maps the window, waits for it to be mapped with XPeekIfEvent and reads
-// every other event with XNextEvent: these calls come from libglut.so and
-// are bound by the dynamic linker to the first definition in lookup order,
-// which is the executable's. The three definitions below add what freeglut
-// leaves out and hand everything else to Xlib's own functions unchanged. The
-// window tests (tests/window/desktop_test.cpp) check each of these with the
-// real freeglut, under openbox where it matters.
+// every other event with XNextEvent, and makes its GL context current on the
+// window with glXMakeContextCurrent before mapping it: these calls come from
+// libglut.so and are bound by the dynamic linker to the first definition in
+// lookup order, which is the executable's. The four definitions below add
+// what freeglut leaves out and hand everything else to the libraries' own
+// functions unchanged. The window tests (tests/window/desktop_test.cpp) check
+// each of these with the real freeglut, under openbox where it matters.
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -53,6 +55,9 @@ struct WindowState {
     int gravity = 0;
     std::vector<std::string> geometries;
     Window topLevel = None;
+    // Whether the window has been bound to a GL context once, which gives
+    // it its GLX drawable for good.
+    bool drawableMade = false;
     // The GLX extension's first error number; none without GLX.
     std::optional<int> glxFirstError;
     XErrorHandler previousErrorHandler = nullptr;
@@ -63,13 +68,13 @@ WindowState& state() {
     return windowState;
 }
 
-// Xlib's own definition, the next one after the executable's. The program
-// links libX11, so it is there; without it nothing could go on.
+// Xlib's or libGL's own definition, the next one after the executable's. The
+// program links both, so it is there; without it nothing could go on.
 template <typename Function>
-Function* xlibFunction(const char* name) {
+Function* libraryFunction(const char* name) {
     void* found = dlsym(RTLD_NEXT, name);
     if (found == nullptr) {
-        std::fprintf(stderr, "kolvane: Xlib has no %s\n", name);
+        std::fprintf(stderr, "kolvane: the libraries have no %s\n", name);
         std::_Exit(EXIT_FAILURE);
     }
     return reinterpret_cast<Function*>(found);
@@ -171,10 +176,14 @@ bool isTheWindowsEnd(const XEvent& event) {
            event.xdestroywindow.window == state().topLevel;
 }
 
+[[noreturn]] void endWithTheWindow() {
+    XSetErrorHandler(ignoreXErrors);
+    std::exit(0);
+}
+
 void endIfTheWindowIsGone(const XEvent& event) {
     if (isTheWindowsEnd(event)) {
-        XSetErrorHandler(ignoreXErrors);
-        std::exit(0);
+        endWithTheWindow();
     }
 }
 
@@ -221,7 +230,7 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
                                  XTextProperty* iconName, char** argv, int argc,
                                  XSizeHints* normalHints, XWMHints* wmHints,
                                  XClassHint* classHints) {
-    static auto* const xlib = xlibFunction<decltype(XSetWMProperties)>("XSetWMProperties");
+    static auto* const xlib = libraryFunction<decltype(XSetWMProperties)>("XSetWMProperties");
     WindowState& ours = state();
     XClassHint identity{const_cast<char*>(RESOURCE_NAME), const_cast<char*>(RESOURCE_CLASS)};
     XSizeHints placed{};
@@ -237,12 +246,43 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
     setIcons(display, window);
 }
 
+// The first time freeglut makes its context current on the window, before
+// mapping it, Mesa makes the window's GLX drawable. Mesa 25 cannot make one
+// for a window that is already gone: it writes "failed to create drawable"
+// to stderr and raises GLXBadContext, which names no resource, so no error
+// handler can tell it from any other. The window is therefore looked for
+// first, with the server grabbed until the drawable is made, so that no
+// other client can destroy it in between; if it is gone already, the
+// program ends as for its DestroyNotify. Once made, the drawable only
+// brings the errors that name the window, forgiven above.
+extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read,
+                                      GLXContext context) {
+    static auto* const glx =
+        libraryFunction<decltype(glXMakeContextCurrent)>("glXMakeContextCurrent");
+    WindowState& ours = state();
+    if (ours.drawableMade || ours.topLevel == None || draw != ours.topLevel) {
+        return glx(display, draw, read, context);
+    }
+    XGrabServer(display);
+    XWindowAttributes attributes;
+    // Refused with BadWindow, forgiven, when the window is gone.
+    if (XGetWindowAttributes(display, ours.topLevel, &attributes) == 0) {
+        endWithTheWindow();
+    }
+    const Bool result = glx(display, draw, read, context);
+    ours.drawableMade = true;
+    // Sent at once: the grab must not outlast the call.
+    XUngrabServer(display);
+    XFlush(display);
+    return result;
+}
+
 // The window is gone for good when another client destroys it, and nothing
 // would ever end the program; it ends as when the window manager closes the
 // window, with status 0. freeglut's clean-up at exit still destroys the
 // window it knows, which the server refuses; that is no error any more.
 extern "C" int XNextEvent(Display* display, XEvent* event) {
-    static auto* const xlib = xlibFunction<decltype(XNextEvent)>("XNextEvent");
+    static auto* const xlib = libraryFunction<decltype(XNextEvent)>("XNextEvent");
     const int result = xlib(display, event);
     endIfTheWindowIsGone(*event);
     return result;
@@ -253,7 +293,7 @@ extern "C" int XNextEvent(Display* display, XEvent* event) {
 // wait would never end. Its DestroyNotify ends that wait too, and the program.
 extern "C" int XPeekIfEvent(Display* display, XEvent* event, EventPredicate* predicate,
                             XPointer argument) {
-    static auto* const xlib = xlibFunction<decltype(XPeekIfEvent)>("XPeekIfEvent");
+    static auto* const xlib = libraryFunction<decltype(XPeekIfEvent)>("XPeekIfEvent");
     PeekedFor wanted{predicate, argument};
     const int result =
         xlib(display, event, peekedForOrTheWindowsEnd, reinterpret_cast<XPointer>(&wanted));

@@ -426,6 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedWindowTest,
 // reported the stage. Where that cannot pin the destruction to one point of
 // the program's run, the case runs once for each delay.
 //
+// - CREATED: as soon as the window exists, before it is even mapped; most
+//   runs destroy it before the program has bound its GL context to it.
 // - MAP_REQUESTED: the test holds the map request, as a window manager can.
 //   It destroys the window instead of mapping it (freeglut waits for the map
 //   inside glutCreateWindow), or maps it and destroys it in one server grab,
@@ -452,11 +454,13 @@ std::ostream& operator<<(std::ostream& out, const DestroyMoment& moment) {
 const DestroyMoment DESTROY_MOMENTS[] = {
     {"InsteadOfMapping", Stage::MAP_REQUESTED, false, {0}},
     {"AsSoonAsItIsMapped", Stage::MAP_REQUESTED, true, {0}},
+    {"AsSoonAsItIsCreated", Stage::CREATED, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"DuringTheFirstRender", Stage::MAPPED, false, {0, 2, 4, 6, 8, 10, 12, 0, 2, 4, 6, 8, 10, 12}},
     {"DuringOrAfterTheFirstSwap", Stage::DRAWN, false, {0, 0, 0, 1, 2, 3, 5, 8, 13, 21, 34}},
 };
 
 const std::map<Stage, std::string> STAGE_EVENTS = {
+    {Stage::CREATED, "its CreateNotify"},
     {Stage::MAP_REQUESTED, "its MapRequest"},
     {Stage::MAPPED, "its MapNotify"},
     {Stage::DRAWN, "the first drawing"},
