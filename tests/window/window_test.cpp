@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "image.h"
 #include "known_figures.h"
@@ -463,8 +464,12 @@ INSTANTIATE_TEST_SUITE_P(Options, GlutOptionTest, testing::ValuesIn(GLUT_OPTIONS
 // Keys come in bursts between the Expose events, and each Expose is sent as
 // soon as the program has redrawn for the one before: GLUT merges Expose
 // events that are already queued into one redraw, so this makes every one of
-// them a redraw of its own, and a leak per redraw shows.
+// them a redraw of its own, and a leak per redraw shows. The burst runs three
+// times and the least growth counts: a leak grows the program in every burst,
+// while memory that the libraries touch once, late (seen now and then under
+// load, a few hundred KiB at once), grows it in one burst only.
 TEST_F(KolvaneWindowTest, SurvivesABurstOfKeysAndRedrawRequests) {
+    constexpr int BURSTS = 3;
     constexpr int KEY_PRESSES = 5000;
     constexpr int EXPOSES = 1000;
     constexpr int KEYS_PER_EXPOSE = KEY_PRESSES / EXPOSES;
@@ -478,26 +483,33 @@ TEST_F(KolvaneWindowTest, SurvivesABurstOfKeysAndRedrawRequests) {
         press(key);
     }
     ASSERT_NO_FATAL_FAILURE(expectRedrawn("warm-up"));
-    const long before = program.residentKib();
-    ASSERT_GT(before, 0);
 
     server.focus(window);
-    int sent = 0;
-    for (int expose = 0; expose < EXPOSES; ++expose) {
-        for (int key = 0; key < KEYS_PER_EXPOSE; ++key, ++sent) {
-            server.typeKey(IGNORED_KEYS[sent % std::size(IGNORED_KEYS)]);
+    long leastGrowth = 0;
+    for (int burst = 1; burst <= BURSTS; ++burst) {
+        const long before = program.residentKib();
+        ASSERT_GT(before, 0);
+        int sent = 0;
+        for (int expose = 0; expose < EXPOSES; ++expose) {
+            for (int key = 0; key < KEYS_PER_EXPOSE; ++key, ++sent) {
+                server.typeKey(IGNORED_KEYS[sent % std::size(IGNORED_KEYS)]);
+            }
+            const std::string redrawn =
+                server.exposeAndWaitForRedraw(window, PICTURE_TIMEOUT, program);
+            ASSERT_EQ(redrawn, "") << "burst " << burst << ", Expose " << expose + 1 << " after "
+                                   << sent << " key presses" << output();
         }
-        const std::string redrawn = server.exposeAndWaitForRedraw(window, PICTURE_TIMEOUT, program);
-        ASSERT_EQ(redrawn, "") << "Expose " << expose + 1 << " after " << sent << " key presses"
-                               << output();
+        // Every key press came before the last redraw, so all have been handled.
+        const long after = program.residentKib();
+        std::cout << "resident memory before burst " << burst << " of " << sent
+                  << " key presses and " << EXPOSES << " redraws: " << before
+                  << " KiB, after: " << after << " KiB\n";
+        RecordProperty("ResidentKibGrowth" + std::to_string(burst), static_cast<int>(after - before));
+        if (burst == 1 || after - before < leastGrowth) {
+            leastGrowth = after - before;
+        }
     }
-    // Every key press came before the last redraw, so all have been handled.
-    const long after = program.residentKib();
-    std::cout << "resident memory before " << sent << " key presses and " << EXPOSES
-              << " redraws: " << before << " KiB, after: " << after << " KiB\n";
-    RecordProperty("ResidentKibBefore", static_cast<int>(before));
-    RecordProperty("ResidentKibAfter", static_cast<int>(after));
-    EXPECT_LT(after - before, RESIDENT_GROWTH_LIMIT_KIB);
+    EXPECT_LT(leastGrowth, RESIDENT_GROWTH_LIMIT_KIB);
 
     ASSERT_NO_FATAL_FAILURE(expectRedrawn("after the burst"));
     press(QUIT_KEYS[0]);
