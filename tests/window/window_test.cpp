@@ -504,7 +504,8 @@ TEST_F(KolvaneWindowTest, SurvivesABurstOfKeysAndRedrawRequests) {
         std::cout << "resident memory before burst " << burst << " of " << sent
                   << " key presses and " << EXPOSES << " redraws: " << before
                   << " KiB, after: " << after << " KiB\n";
-        RecordProperty("ResidentKibGrowth" + std::to_string(burst), static_cast<int>(after - before));
+        RecordProperty("ResidentKibGrowth" + std::to_string(burst),
+                       static_cast<int>(after - before));
         if (burst == 1 || after - before < leastGrowth) {
             leastGrowth = after - before;
         }
