@@ -18,7 +18,7 @@ using BaselineLanes = Lanes<2>;
 // Eight chains: two groups (chains.h) of two vectors of two lanes, whose
 // chains the processor overlaps while each waits for its square roots and
 // divisions.
-using BaselineLanes = LanePair<Lanes<2> >;
+using BaselineLanes = LanePair<Lanes<2>>;
 #endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chain_sum.h"
+#include "hit_colour.h"
 #include "hit_maths.h"
 #include "one_lane.h"
 #include "scene.h"
@@ -45,6 +46,8 @@ struct ChainGroup {
     int working;
     VectorOf<Lane> from;
     VectorOf<Lane> direction;
+    // The depth of each lane's next hit: 1 for a primary ray's first.
+    Lane depth;
 };
 
 // Lane i of the group takes the next ray, or idles when there are none left.
@@ -63,6 +66,7 @@ void startChain(ChainGroup<Lane>& group, int i, RaySource<Rays>& source) {
     setLane(group.direction.x, i, rayDirection.x);
     setLane(group.direction.y, i, rayDirection.y);
     setLane(group.direction.z, i, rayDirection.z);
+    setLane(group.depth, i, 1.0);
 }
 
 // Every lane's next hit; a chain that ends stores its ray's colour, and its
@@ -71,10 +75,14 @@ template <typename Lane, typename Rays>
 void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Rays>& source) {
     const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
     LightTermsOf<Lane> terms[NUM_LIGHTS]{};
+    // Where a lane's chain goes on: it hit a sphere, and the hit sends a
+    // mirror ray.
+    MaskOf<Lane> goesOn{};
     // One ray at a time, a ray that left the scene has no hit to shade.
     // Lanes shade all the same: their lanes that missed, or idle, compute a
     // hit that nothing reads, rarely all of them at once.
-    if (LANES < Lane >> 1 || !none(nearest.sphere > -1.0)) {
+    const bool inLanes = LANES<Lane> > 1;
+    if (inLanes || !none(nearest.sphere > -1.0)) {
         const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
         const VectorOf<Lane> point = group.from + (nearest.distance * group.direction);
         const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
@@ -82,32 +90,30 @@ void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Rays>& 
         for (int l = 0; l < lit.count; ++l) {
             terms[l] = lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
         }
+        goesOn = both(nearest.sphere > -1.0, sendsMirrorRay(sphere.reflectivity, group.depth));
         group.from = point;
         group.direction = mirror;
     }
+    group.depth = group.depth + Lane(1.0);
     for (int i = 0; i < group.K; ++i) {
         if (!group.busy[i]) {
             continue;
         }
         const int hitSphereIndex = static_cast<int>(lane(nearest.sphere, i));
-        bool ended = hitSphereIndex < 0;
-        if (!ended) {
+        if (hitSphereIndex >= 0) {
             ChainHit& hit = group.hits[i][group.length[i]++];
             hit.sphere = hitSphereIndex;
-            for (int l = 0; l < NUM_LIGHTS; ++l) {
-                hit.lit[l] = false;
+            for (LightTermsOf<double>& unlit : hit.lightTerms) {
+                unlit = LightTermsOf<double>{};
             }
             for (int l = 0; l < lit.count; ++l) {
-                const int light = lit.index[l];
-                hit.lit[light] = lane(terms[l].lit, i);
-                hit.diffuse[light] = lane(terms[l].diffuse, i);
-                hit.highlight[light] = lane(terms[l].highlight, i);
+                LightTermsOf<double>& light = hit.lightTerms[lit.index[l]];
+                light.lit = lane(terms[l].lit, i);
+                light.diffuse = lane(terms[l].diffuse, i);
+                light.highlight = lane(terms[l].highlight, i);
             }
-            // The depth limit, or a sphere that does not mirror: no mirror
-            // ray.
-            ended = group.length[i] >= MAX_DEPTH || !(spheres[hitSphereIndex].reflectivity > 0);
         }
-        if (ended) {
+        if (!lane(goesOn, i)) {
             source.rays.store(group.ray[i], sumChain(group.hits[i], group.length[i]));
             startChain(group, i, source);
             group.working += group.busy[i] ? 0 : -1;
@@ -126,9 +132,13 @@ void traceChains(const Vector& origin, Rays& rays) {
     const LitLights lit = litLights();
     RaySource<Rays> source{rays, origin, 0};
     ChainGroup<Lane> groups[CHAIN_GROUPS];
+    // A lane left without a ray (fewer rays than lanes) still steps, along
+    // this unit direction; nothing reads what it finds.
+    const VectorOf<Lane> idleDirection(Lane(0.0), Lane(0.0), Lane(1.0));
     for (ChainGroup<Lane>& group : groups) {
         group.from = VectorOf<Lane>(origin);
-        group.direction = VectorOf<Lane>(origin);
+        group.direction = idleDirection;
+        group.depth = Lane(1.0);
         for (int i = 0; i < group.K; ++i) {
             startChain(group, i, source);
         }

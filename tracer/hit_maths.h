@@ -42,17 +42,20 @@ template <typename Real>
 struct HitSphere {
     VectorOf<Real> centre;
     Real shininess;
+    Real reflectivity;
 };
 
 template <typename Real>
 inline HitSphere<Real> hitSphere(const Real& index) {
-    HitSphere<Real> hit{VectorOf<Real>(spheres[0].centre), Real(spheres[0].shininess)};
+    HitSphere<Real> hit{VectorOf<Real>(spheres[0].centre), Real(spheres[0].shininess),
+                        Real(spheres[0].reflectivity)};
     for (int i = 1; i < NUM_SPHERES; ++i) {
         const auto here = index == Real(static_cast<double>(i));
         hit.centre = VectorOf<Real>(select(here, Real(spheres[i].centre.x), hit.centre.x),
                                     select(here, Real(spheres[i].centre.y), hit.centre.y),
                                     select(here, Real(spheres[i].centre.z), hit.centre.z));
         hit.shininess = select(here, Real(spheres[i].shininess), hit.shininess);
+        hit.reflectivity = select(here, Real(spheres[i].reflectivity), hit.reflectivity);
     }
     return hit;
 }

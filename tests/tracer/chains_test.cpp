@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "chains.h"
@@ -12,6 +14,7 @@
 #include "render.h"
 #include "scene.h"
 #include "scene_override.h"
+#include "terms_order.h"
 #include "trace.h"
 
 namespace {
@@ -112,6 +115,98 @@ INSTANTIATE_TEST_SUITE_P(Variants, ChainsTest, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<Variant>& info) {
                              return info.param.name;
                          });
+
+// The chains' colours against sums worked out here, not against trace's:
+// trace and the chains make a hit's colour with the same code, so that a
+// fault there would reach both alike. Each ray is given to several lanes, and
+// more times than there are lanes, so that lanes also take rays after
+// others' chains end.
+template <typename Lane>
+class ChainsSumTest : public SceneOverride {
+protected:
+    static RecordedRays copiesOf(const Vector& direction) {
+        RecordedRays rays;
+        rays.directions.assign(2 * LANES<Lane> + 1, direction);
+        rays.colours.assign(rays.directions.size(), Colour(-1.0));
+        rays.stores.assign(rays.directions.size(), 0);
+        return rays;
+    }
+
+    static std::vector<Colour> coloursOf(const Vector& origin, const Vector& direction) {
+        RecordedRays rays = copiesOf(direction);
+        traceChains<Lane>(origin, rays);
+        return rays.colours;
+    }
+};
+
+using LaneTypes = testing::Types<double, Lanes<2>, LanePair<Lanes<4>>>;
+
+struct LaneTypeNames {
+    template <typename Lane>
+    // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest calls
+    static std::string GetName(int /*index*/) {
+        return std::to_string(LANES<Lane>) + "Lanes";
+    }
+};
+
+TYPED_TEST_SUITE(ChainsSumTest, LaneTypes, LaneTypeNames);
+
+TYPED_TEST(ChainsSumTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
+    SceneOverride::clearSpheres();
+    terms_order::placeSpheres();
+    int telling = 0;
+    for (const terms_order::Expected& expected : terms_order::expectedSums()) {
+        lights[0] = Light(expected.light, Colour(1, 1, 1));
+        for (const Colour& colour : this->coloursOf(terms_order::ABOVE, terms_order::DOWN)) {
+            EXPECT_EQ(colour.r, expected.red) << "light at " << expected.light.x << ", "
+                                              << expected.light.y << ", " << expected.light.z;
+            EXPECT_EQ(colour.g, expected.green);
+        }
+        telling += expected.telling ? 1 : 0;
+    }
+    ASSERT_GE(telling, 1) << "no light position tells the orders of the sum apart";
+}
+
+// With every sphere coloured (1, 0, 0) the red channel counts a chain's hits
+// exactly (0.25 each): the ray of pixel (1, 59), caught between the blue and
+// the green sphere, is cut at the depth limit, and one that does not mirror
+// ends its chain at its first hit.
+TYPED_TEST(ChainsSumTest, ChainEndsAtTheDepthLimitOrASphereThatDoesNotMirror) {
+    for (Sphere& sphere : spheres) {
+        sphere.colour = Colour(1, 0, 0);
+    }
+    for (const Colour& colour : this->coloursOf(eye, primaryDirection(1, 59))) {
+        EXPECT_EQ(colour.r, 50 * 0.25);
+    }
+    spheres[1].reflectivity = 0.0;
+    spheres[2].reflectivity = 0.0;
+    for (const Colour& colour : this->coloursOf(eye, primaryDirection(1, 59))) {
+        EXPECT_EQ(colour.r, 0.25);
+    }
+    for (const Colour& colour : this->coloursOf(eye, Vector(0, 0, 1))) {
+        EXPECT_EQ(colour.r, 0.0) << "a ray that hits nothing";
+    }
+}
+
+// A black light's terms are skipped, any other light's added: the sign of a
+// zero tells the two apart, since the sphere's ambient term (-0, -0, -0)
+// stays negative only if nothing is added to it. Head-on under the light, the
+// diffuse and mirror cosines are 1, so a blue light of 1 adds 1 + 0.6.
+TYPED_TEST(ChainsSumTest, ABlackLightAddsNothing) {
+    SceneOverride::clearSpheres();
+    spheres[0] = Sphere(Vector(0, 0, 0), 1.0, Colour(-0.0, -0.0, -0.0), 0.1, 0.0, 10.0);
+    const Vector above(0, 0, 5);
+    const Vector down(0, 0, -1);
+    lights[0] = Light(Vector(0, 0, 10), Colour(-0.0, 0, 0));
+    for (const Colour& colour : this->coloursOf(above, down)) {
+        EXPECT_TRUE(std::signbit(colour.r) && std::signbit(colour.g) && std::signbit(colour.b));
+    }
+    lights[0] = Light(Vector(0, 0, 10), Colour(0, 0, 1));
+    for (const Colour& colour : this->coloursOf(above, down)) {
+        EXPECT_FALSE(std::signbit(colour.r) || std::signbit(colour.g));
+        EXPECT_EQ(colour.b, 1.6);
+    }
+}
 
 // Fewer rays than lanes: the idle lanes store nothing.
 TEST(ChainsFewRaysTest, EachRayStoredOnce) {

@@ -9,6 +9,7 @@
 #include "render.h"
 #include "scene.h"
 #include "scene_override.h"
+#include "terms_order.h"
 #include "trace.h"
 
 namespace {
@@ -166,31 +167,17 @@ INSTANTIATE_TEST_SUITE_P(OneSphere, LitSceneTest, testing::ValuesIn(LIT_CASES),
                          });
 
 // The light's terms are worked out before the mirror ray but must still be
-// added after it: ambient, then mirror, then diffuse, then highlight. The red
-// sphere mirrors a red one above it that the light (up and to the side) does
-// not reach, so the mirror term is exactly a quarter of red. Whether another
-// order gives other bits depends on the last bits of pow, which differ
-// between C libraries, so the light is put at several places and at least
-// one of them must tell the orders apart.
+// added after it (terms_order.h).
 TEST_F(LitSceneTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
-    spheres[0].reflectivity = 1.0;
-    spheres[1] = Sphere(Vector(0, 0, 5), 1.0, Colour(1, 0, 0), 0.25, 0.0, 10.0);
+    terms_order::placeSpheres();
     int telling = 0;
-    for (const Vector& lightPosition :
-         {Vector(3, 0, 10), Vector(2, 1, 7), Vector(-4, 3, 9), Vector(5, -2, 6), Vector(1, 4, 8)}) {
-        lights[0] = Light(lightPosition, Colour(1, 1, 1));
-        const Vector towardsLight = normalize(lightPosition - TOP);
-        const double diffuse = dot(Vector(0, 0, 1), towardsLight);
-        const double highlight = std::pow(dot(Vector(0, 0, 1), towardsLight), 10.0) * 0.6;
-        const double inOrder = ((0.1 + 0.25) + diffuse) + highlight;
-        if (inOrder != ((0.1 + diffuse) + highlight) + 0.25 &&
-            inOrder != ((0.1 + diffuse) + 0.25) + highlight) {
-            ++telling;
-        }
-        const Colour colour = shade(spheres[0], TOP, DOWN, 1);
-        EXPECT_EQ(colour.r, inOrder)
-            << "light at " << lightPosition.x << ", " << lightPosition.y << ", " << lightPosition.z;
-        EXPECT_EQ(colour.g, diffuse + highlight);
+    for (const terms_order::Expected& expected : terms_order::expectedSums()) {
+        lights[0] = Light(expected.light, Colour(1, 1, 1));
+        const Colour colour = shade(spheres[0], terms_order::TOP, terms_order::DOWN, 1);
+        EXPECT_EQ(colour.r, expected.red) << "light at " << expected.light.x << ", "
+                                          << expected.light.y << ", " << expected.light.z;
+        EXPECT_EQ(colour.g, expected.green);
+        telling += expected.telling ? 1 : 0;
     }
     ASSERT_GE(telling, 1) << "no light position tells the orders of the sum apart";
 }
