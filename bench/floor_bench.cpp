@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
-// What a render costs at the least: its square roots and divisions, issued
-// independently of one another, two at a time as the amd64 baseline (SSE2)
-// and arm64 (NEON) issue them. The render's chains of hits make most of them
-// wait for one another; the floor is what they would take if none waited.
+// The render's floor at each width (floor.h), and every path of the render
+// pass set against the floor of its own width.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
+#include <iterator>
+#include <string>
 
 #include "chains.h"
 #include "counted.h"
+#include "floor.h"
 #include "image.h"
 #include "known_figures.h"
-#include "lanes.h"
 #include "render.h"
 #include "scene.h"
 
@@ -51,51 +50,31 @@ OperationCounts renderCounts() {
     return COUNTS;
 }
 
-constexpr int BATCH = 32;
-
-// The operations, BATCH pairs of lanes at a time, each independent of the
-// others. The stored results are made visible after each batch, so that the
-// compiler can neither drop nor merge them.
-void issueFloor(const OperationCounts& counts, const Lanes<2>* in, const Lanes<2>* by,
-                Lanes<2>* out) {
-    for (long long done = 0; done < counts.roots; done += 2 * BATCH) {
-        for (int j = 0; j < BATCH; ++j) {
-            out[j] = sqrt(in[j]);
-        }
-        benchmark::ClobberMemory();
-    }
-    for (long long done = 0; done < counts.divisions; done += 2 * BATCH) {
-        for (int j = 0; j < BATCH; ++j) {
-            out[j] = in[j] / by[j];
-        }
-        benchmark::ClobberMemory();
-    }
-}
-
-struct FloorInputs {
-    std::vector<Lanes<2>> in;
-    std::vector<Lanes<2>> by;
-    std::vector<Lanes<2>> out;
-
-    FloorInputs() : in(BATCH), by(BATCH), out(BATCH) {
-        // Values of the sizes the render meets: discriminants, lengths.
-        for (int j = 0; j < BATCH; ++j) {
-            in[j] = Lanes<2>(0.5 + 0.11 * j);
-            by[j] = Lanes<2>(1.5 + 0.07 * j);
-        }
-    }
+struct Width {
+    const char* name;
+    FloorWidth width;
 };
 
-void floorBench(benchmark::State& state) {
+// In FloorWidth's order.
+constexpr Width WIDTHS[] = {
+    {"scalar", FloorWidth::SCALAR},
+    {"sse2", FloorWidth::SSE2},
+    {"avx", FloorWidth::AVX},
+    {"avx512", FloorWidth::AVX512},
+};
+
+void floorBench(benchmark::State& state, FloorWidth width) {
     const OperationCounts counts = renderCounts();
     if (counts.roots < 0) {
         state.SkipWithError("the counted render is not the picture");
         return;
     }
-    FloorInputs inputs;
+    if (!floorWidthAvailable(width)) {
+        state.SkipWithError("this build or processor has no such width");
+        return;
+    }
     for (auto _ : state) {
-        issueFloor(counts, inputs.in.data(), inputs.by.data(), inputs.out.data());
-        benchmark::DoNotOptimize(inputs.out.data());
+        issueFloor(width, counts);
     }
     state.counters["roots"] = static_cast<double>(counts.roots);
     state.counters["divisions"] = static_cast<double>(counts.divisions);
@@ -105,56 +84,84 @@ double secondsOf(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The render, on the baseline, AVX2 and the widest path (each the baseline
-// where the processor lacks it), and the floor, timed in turn within one run,
-// so that a change in the machine's speed reaches all of them; the ratios
-// are of the minimums.
+// Each path of the render pass and the width whose floor it is set against:
+// the baseline's two lanes to a register, AVX2's four, AVX-512's eight.
+struct PathOverFloor {
+    const char* name;
+    RenderPath path;
+    FloorWidth width;
+};
+
+constexpr PathOverFloor PATHS[] = {
+    {"baseline", RenderPath::BASELINE, FloorWidth::SSE2},
+    {"avx2", RenderPath::AVX2, FloorWidth::AVX},
+    {"avx512", RenderPath::AVX512, FloorWidth::AVX512},
+};
+
+// The floor at every width and the render on every path this processor
+// runs, timed in turn within one run, so that a change in the machine's
+// speed reaches all of them; the ratios are of the minimums, each path's to
+// the floor of its own width. widest is the program's own path.
 void overFloorBench(benchmark::State& state) {
     const OperationCounts counts = renderCounts();
     if (counts.roots < 0) {
         state.SkipWithError("the counted render is not the picture");
         return;
     }
-    FloorInputs inputs;
     Image* image = allocateImage();
-    double floor = 1e9;
-    double baseline = 1e9;
-    double avx2 = 1e9;
-    double widest = 1e9;
+    double floors[std::size(WIDTHS)];
+    double renders[std::size(PATHS)];
+    std::fill(std::begin(floors), std::end(floors), 1e9);
+    std::fill(std::begin(renders), std::end(renders), 1e9);
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        issueFloor(counts, inputs.in.data(), inputs.by.data(), inputs.out.data());
-        benchmark::DoNotOptimize(inputs.out.data());
-        floor = std::min(floor, secondsOf(start));
-        start = std::chrono::steady_clock::now();
-        renderImage(*image, RenderPath::BASELINE);
-        benchmark::DoNotOptimize(image->pixels);
-        benchmark::ClobberMemory();
-        baseline = std::min(baseline, secondsOf(start));
-        start = std::chrono::steady_clock::now();
-        renderImage(*image, RenderPath::AVX2);
-        benchmark::DoNotOptimize(image->pixels);
-        benchmark::ClobberMemory();
-        avx2 = std::min(avx2, secondsOf(start));
-        start = std::chrono::steady_clock::now();
-        renderImage(*image, RenderPath::WIDEST);
-        benchmark::DoNotOptimize(image->pixels);
-        benchmark::ClobberMemory();
-        widest = std::min(widest, secondsOf(start));
+        for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
+            if (floorWidthAvailable(WIDTHS[w].width)) {
+                const auto start = std::chrono::steady_clock::now();
+                issueFloor(WIDTHS[w].width, counts);
+                floors[w] = std::min(floors[w], secondsOf(start));
+            }
+        }
+        for (std::size_t p = 0; p < std::size(PATHS); ++p) {
+            if (renderPathAvailable(PATHS[p].path)) {
+                const auto start = std::chrono::steady_clock::now();
+                renderImage(*image, PATHS[p].path);
+                benchmark::DoNotOptimize(image->pixels);
+                benchmark::ClobberMemory();
+                renders[p] = std::min(renders[p], secondsOf(start));
+            }
+        }
     }
-    state.counters["floor_ms"] = 1e3 * floor;
-    state.counters["baseline_ms"] = 1e3 * baseline;
-    state.counters["avx2_ms"] = 1e3 * avx2;
-    state.counters["avx2_over_floor"] = avx2 / floor;
-    state.counters["widest_ms"] = 1e3 * widest;
-    state.counters["baseline_over_floor"] = baseline / floor;
-    state.counters["widest_over_floor"] = widest / floor;
+    const auto floorOf = [&floors](FloorWidth width) {
+        return floors[static_cast<std::size_t>(width)];
+    };
+    for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
+        if (floorWidthAvailable(WIDTHS[w].width)) {
+            state.counters[std::string("floor_") + WIDTHS[w].name + "_ms"] = 1e3 * floors[w];
+        }
+    }
+    const PathOverFloor* widest = nullptr;
+    for (std::size_t p = 0; p < std::size(PATHS); ++p) {
+        if (renderPathAvailable(PATHS[p].path)) {
+            const std::string name = PATHS[p].name;
+            state.counters[name + "_ms"] = 1e3 * renders[p];
+            state.counters[name + "_over_floor"] = renders[p] / floorOf(PATHS[p].width);
+            widest = &PATHS[p];
+        }
+    }
+    // The program takes the widest path this processor runs.
+    if (widest != nullptr) {
+        state.SetLabel(std::string("widest: ") + widest->name);
+    }
     delete[] image->pixels;
     delete image;
 }
 
 const bool REGISTERED = [] {
-    benchmark::RegisterBenchmark("floor", floorBench)->Unit(benchmark::kMillisecond);
+    for (const Width& width : WIDTHS) {
+        benchmark::RegisterBenchmark((std::string("floor/") + width.name).c_str(), floorBench,
+                                     width.width)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("renderImage/over_floor", overFloorBench)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(15);
