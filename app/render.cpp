@@ -23,11 +23,16 @@ using BaselineLanes = LanePair<Lanes<2>>;
 
 }  // namespace
 
-int PixelRays::count() const { return WIDTH * HEIGHT; }
-
-Vector PixelRays::direction(int pixel) const {
-    return primaryDirection(pixel % WIDTH, pixel / WIDTH);
+PixelRays::PixelRays(Image& target) : image(&target) {
+    for (int x = 0; x < WIDTH; ++x) {
+        u[x] = pixelU(x);
+    }
+    for (int y = 0; y < HEIGHT; ++y) {
+        v[y] = pixelV(y);
+    }
 }
+
+int PixelRays::count() const { return WIDTH * HEIGHT; }
 
 void PixelRays::store(int pixel, const Colour& colour) const {
     putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);
@@ -49,7 +54,7 @@ bool renderPathAvailable(RenderPath path) {
 void renderImage(Image& image) { renderImage(image, RenderPath::WIDEST); }
 
 void renderImage(Image& image, RenderPath path) {
-    PixelRays rays{&image};
+    PixelRays rays(image);
     const bool widest = path == RenderPath::WIDEST;
     if ((widest || path == RenderPath::AVX512) && avx512LanesAvailable()) {
         traceChainsAvx512(eye, rays);

@@ -3,29 +3,56 @@
 
 #include "colour.h"
 #include "image.h"
+#include "one_lane.h"
 #include "scene.h"
 #include "vector.h"
 
-// Direction of the primary ray of pixel (x, y). Pixels are sampled at their
-// lower-left corners, not their centres: the first row and column look along
-// v = -1 and u = -1, and pixel (140, 140) looks exactly along forward. Real
-// is double, or a number type that counts its operations (the benchmarks').
-template <typename Real = double>
-inline VectorOf<Real> primaryDirection(int x, int y) {
-    const Real u = Real((2.0 * x) / WIDTH - 1.0);
-    const Real v = Real((2.0 * y) / HEIGHT - 1.0);
+// The camera's coordinates of column x and row y, from -1 at the first to 1
+// past the last.
+inline double pixelU(int x) { return (2.0 * x) / WIDTH - 1.0; }
+inline double pixelV(int y) { return (2.0 * y) / HEIGHT - 1.0; }
+
+// Direction of the primary ray through camera coordinates u and v. Real is
+// double, a lane type (several rays at once) or a number type that counts
+// its operations (the benchmarks').
+template <typename Real>
+inline VectorOf<Real> primaryDirectionAt(const Real& u, const Real& v) {
     return normalize((VectorOf<Real>(forward) + u * VectorOf<Real>(right)) +
                      v * VectorOf<Real>(up));
 }
 
+// Direction of the primary ray of pixel (x, y). Pixels are sampled at their
+// lower-left corners, not their centres: the first row and column look along
+// v = -1 and u = -1, and pixel (140, 140) looks exactly along forward.
+template <typename Real = double>
+inline VectorOf<Real> primaryDirection(int x, int y) {
+    return primaryDirectionAt(Real(pixelU(x)), Real(pixelV(y)));
+}
+
 // The render pass's rays for traceChains: ray i is the pixel at column
 // i % WIDTH of row i / WIDTH, bottom row first and each row left to right,
-// from the eye with depth 1; its colour goes into the image.
+// from the eye with depth 1; its colour goes into the image. Each column's
+// and row's coordinate is worked out once, so that the rays' directions take
+// no more divisions than their normalisation's.
 struct PixelRays {
     Image* image;
+    double u[WIDTH];
+    double v[HEIGHT];
+
+    explicit PixelRays(Image& target);
 
     int count() const;
-    Vector direction(int pixel) const;
+    template <typename Real>
+    VectorOf<Real> directionsFrom(int first) const {
+        Real us(0.0);
+        Real vs(0.0);
+        for (int j = 0; j < LANES<Real>; ++j) {
+            const int pixel = first + j < WIDTH * HEIGHT ? first + j : WIDTH * HEIGHT - 1;
+            storeLane(us, j, u[pixel % WIDTH]);
+            storeLane(vs, j, v[pixel / WIDTH]);
+        }
+        return primaryDirectionAt(us, vs);
+    }
     void store(int pixel, const Colour& colour) const;
 };
 

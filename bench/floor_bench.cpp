@@ -24,9 +24,9 @@ struct CountedRays {
     Image* image;
 
     int count() const { return WIDTH * HEIGHT; }
-    Vector direction(int pixel) const {
-        const VectorOf<Counted> d = primaryDirection<Counted>(pixel % WIDTH, pixel / WIDTH);
-        return Vector(d.x.value, d.y.value, d.z.value);
+    template <typename Real>
+    VectorOf<Real> directionsFrom(int pixel) const {
+        return primaryDirection<Real>(pixel % WIDTH, pixel / WIDTH);
     }
     void store(int pixel, const Colour& colour) const {
         putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);

@@ -162,3 +162,7 @@ inline void setLane(LanePair<Half>& a, int index, double value) {
         setLane(a.high, index - HALF, value);
     }
 }
+template <typename HalfMask>
+inline unsigned long long laneBits(const LanePairMask<HalfMask>& mask) {
+    return laneBits(mask.low) | (laneBits(mask.high) << LANES<HalfMask>);
+}

@@ -281,3 +281,28 @@ template <int K, typename Target>
 inline void setLane(Lanes<K, Target>& a, int index, double value) {
     a.values[index] = value;
 }
+
+template <int K, typename Target>
+inline unsigned long long laneBits(const LaneMask<K, Target>& mask) {
+#if defined(__AVX512F__)
+    if constexpr (K == 8) {
+        const auto bits = reinterpret_cast<__m512i>(mask.bits);
+        return _mm512_test_epi64_mask(bits, bits);
+    }
+#endif
+#if defined(__AVX__)
+    if constexpr (K == 4) {
+        return static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(mask.bits)));
+    }
+#endif
+#if defined(__SSE2__)
+    if constexpr (K == 2) {
+        return static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>(mask.bits)));
+    }
+#endif
+    unsigned long long bits = 0;
+    for (int i = 0; i < K; ++i) {
+        bits |= static_cast<unsigned long long>(mask.bits[i] != 0) << i;
+    }
+    return bits;
+}

@@ -3,12 +3,20 @@
 
 #include "hit_colour.h"
 
-Colour sumChain(const ChainHit* hits, int count) {
+Colour sumChain(const ChainRows& rows, int lane, int last, int count) {
     // The deepest hit's mirror ray, if it sent one, hit nothing.
     Colour seen = missed();
-    for (int k = count - 1; k >= 0; --k) {
-        const ChainHit& hit = hits[k];
-        seen = hitColour(spheres[hit.sphere], k + 1, seen, hit.lightTerms);
+    for (int depth = count; depth >= 1; --depth) {
+        const int at = ((last - count + depth) & (CHAIN_ROWS - 1)) * rows.lanes + lane;
+        LightTermsOf<double> lightTerms[NUM_LIGHTS]{};
+        for (int i = 0; i < NUM_LIGHTS; ++i) {
+            if (rows.lit[i] != nullptr) {
+                lightTerms[i].lit = rows.lit[i][at] != 0.0;
+                lightTerms[i].diffuse = rows.diffuse[i][at];
+                lightTerms[i].highlight = rows.highlight[i][at];
+            }
+        }
+        seen = hitColour(spheres[static_cast<int>(rows.sphere[at])], depth, seen, lightTerms);
     }
     return seen;
 }

@@ -16,65 +16,95 @@
 // One chain's hits depend on one another: each waits for the square roots and
 // divisions of the one before. Chains of different rays do not, so a step
 // finds the next hit of every lane's chain at once with the maths of
-// hit_maths.h, the same code trace and shade use for one ray. Each chain's
-// hits are kept, and when it ends its colour is summed from the deepest hit
-// back in shade's order (sumChain), so it is exactly trace(origin, direction,
-// 1). Its lane then takes the next ray, in the rays' order; rays may finish
-// out of order, since none depends on another.
+// hit_maths.h, the same code trace and shade use for one ray, and decides for
+// every lane at once whether its chain goes on (hit_colour.h). Its findings
+// are kept as one row of all the lanes (chain_sum.h); when a lane's chain
+// ends, its colour is made from its rows, from the deepest hit back, with
+// shade's code (sumChain), so it is exactly trace(origin, direction, 1). Its
+// lane then takes the next ray, in the rays' order; rays may finish out of
+// order, since none depends on another.
 //
-// Rays gives the rays and takes their colours: count() rays, the direction of
-// ray i (origin is the same for all), and store(i, colour), called once for
-// each ray.
+// Rays gives the rays and takes their colours: count() rays; from ray first
+// on, the directions of as many rays as Real has lanes, in its lanes, by
+// directionsFrom<Real>(first) (origin is the same for all; a lane past the
+// last ray may hold any unit direction); and store(i, colour), called once
+// for each ray.
 
-// The rays not yet taken, handed out in their order.
-template <typename Rays>
+// The rays not yet taken, handed out in their order, their directions worked
+// out a lane type's worth at a time.
+template <typename Lane, typename Rays>
 struct RaySource {
+    static constexpr int K = LANES<Lane>;
     Rays& rays;
     Vector origin;
     int next;
+    // The directions of rays first to first + K - 1.
+    int first;
+    double x[K];
+    double y[K];
+    double z[K];
 };
 
 // One group of lanes and their chains so far.
 template <typename Lane>
 struct ChainGroup {
     static constexpr int K = LANES<Lane>;
-    ChainHit hits[K][MAX_DEPTH];
-    int length[K];
-    int ray[K];
-    bool busy[K];
-    // How many lanes have a chain to follow.
-    int working;
+    static_assert(K <= 64, "a lane is a bit of a 64-bit mask");
+    static constexpr unsigned long long ALL = K == 64 ? ~0ULL : (1ULL << K) - 1;
     VectorOf<Lane> from;
     VectorOf<Lane> direction;
     // The depth of each lane's next hit: 1 for a primary ray's first.
     Lane depth;
+    // The steps this group has taken.
+    int step;
+    // The lanes without a ray, since every ray has been taken.
+    unsigned long long idle;
+    int ray[K];
+    // The step of each lane's first hit.
+    int start[K];
+    double sphereRows[CHAIN_ROWS * K];
+    double litRows[NUM_LIGHTS][CHAIN_ROWS * K];
+    double diffuseRows[NUM_LIGHTS][CHAIN_ROWS * K];
+    double highlightRows[NUM_LIGHTS][CHAIN_ROWS * K];
+    ChainRows rows;
 };
 
-// Lane i of the group takes the next ray, or idles when there are none left.
+// Lane i of the group takes the next ray, its first hit to be found at the
+// given step, or idles when there are none left.
 template <typename Lane, typename Rays>
-void startChain(ChainGroup<Lane>& group, int i, RaySource<Rays>& source) {
-    group.busy[i] = source.next < source.rays.count();
-    if (!group.busy[i]) {
+void startChain(ChainGroup<Lane>& group, int i, int firstStep, RaySource<Lane, Rays>& source) {
+    if (source.next >= source.rays.count()) {
+        group.idle |= 1ULL << i;
         return;
     }
-    group.ray[i] = source.next++;
-    group.length[i] = 0;
-    const Vector rayDirection = source.rays.direction(group.ray[i]);
-    setLane(group.from.x, i, source.origin.x);
-    setLane(group.from.y, i, source.origin.y);
-    setLane(group.from.z, i, source.origin.z);
-    setLane(group.direction.x, i, rayDirection.x);
-    setLane(group.direction.y, i, rayDirection.y);
-    setLane(group.direction.z, i, rayDirection.z);
-    setLane(group.depth, i, 1.0);
+    const int ray = source.next++;
+    if (ray >= source.first + source.K) {
+        source.first = ray;
+        const VectorOf<Lane> directions = source.rays.template directionsFrom<Lane>(ray);
+        storeLanes(directions.x, source.x);
+        storeLanes(directions.y, source.y);
+        storeLanes(directions.z, source.z);
+    }
+    const int taken = ray - source.first;
+    group.ray[i] = ray;
+    group.start[i] = firstStep;
+    storeLane(group.from.x, i, source.origin.x);
+    storeLane(group.from.y, i, source.origin.y);
+    storeLane(group.from.z, i, source.origin.z);
+    storeLane(group.direction.x, i, source.x[taken]);
+    storeLane(group.direction.y, i, source.y[taken]);
+    storeLane(group.direction.z, i, source.z[taken]);
+    storeLane(group.depth, i, 1.0);
 }
 
 // Every lane's next hit; a chain that ends stores its ray's colour, and its
 // lane takes the next ray.
 template <typename Lane, typename Rays>
-void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Rays>& source) {
+void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Lane, Rays>& source) {
+    constexpr int K = LANES<Lane>;
+    const int row = (group.step & (CHAIN_ROWS - 1)) * K;
     const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
-    LightTermsOf<Lane> terms[NUM_LIGHTS]{};
+    storeLanes(nearest.sphere, &group.sphereRows[row]);
     // Where a lane's chain goes on: it hit a sphere, and the hit sends a
     // mirror ray.
     MaskOf<Lane> goesOn{};
@@ -88,37 +118,31 @@ void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Rays>& 
         const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
         const VectorOf<Lane> mirror = mirrorDirection(normal, group.direction);
         for (int l = 0; l < lit.count; ++l) {
-            terms[l] = lightTerms(lights[lit.index[l]], sphere.shininess, point, normal, mirror);
+            const int light = lit.index[l];
+            const LightTermsOf<Lane> terms =
+                lightTerms(lights[light], sphere.shininess, point, normal, mirror);
+            storeLanes(select(terms.lit, Lane(1.0), Lane(0.0)), &group.litRows[light][row]);
+            storeLanes(terms.diffuse, &group.diffuseRows[light][row]);
+            storeLanes(terms.highlight, &group.highlightRows[light][row]);
         }
         goesOn = both(nearest.sphere > -1.0, sendsMirrorRay(sphere.reflectivity, group.depth));
         group.from = point;
         group.direction = mirror;
     }
     group.depth = group.depth + Lane(1.0);
-    for (int i = 0; i < group.K; ++i) {
-        if (!group.busy[i]) {
-            continue;
-        }
-        const int hitSphereIndex = static_cast<int>(lane(nearest.sphere, i));
-        if (hitSphereIndex >= 0) {
-            ChainHit& hit = group.hits[i][group.length[i]++];
-            hit.sphere = hitSphereIndex;
-            for (LightTermsOf<double>& unlit : hit.lightTerms) {
-                unlit = LightTermsOf<double>{};
-            }
-            for (int l = 0; l < lit.count; ++l) {
-                LightTermsOf<double>& light = hit.lightTerms[lit.index[l]];
-                light.lit = lane(terms[l].lit, i);
-                light.diffuse = lane(terms[l].diffuse, i);
-                light.highlight = lane(terms[l].highlight, i);
-            }
-        }
-        if (!lane(goesOn, i)) {
-            source.rays.store(group.ray[i], sumChain(group.hits[i], group.length[i]));
-            startChain(group, i, source);
-            group.working += group.busy[i] ? 0 : -1;
-        }
+    // The lanes whose chains end here, one after another.
+    unsigned long long ended = ~laneBits(goesOn) & ~group.idle & group.ALL;
+    while (ended != 0) {
+        const int i = __builtin_ctzll(ended);
+        ended &= ended - 1;
+        // A chain ends with a hit that sends no mirror ray, or with a miss,
+        // which is no hit.
+        const bool hit = group.sphereRows[row + i] >= 0.0;
+        const int last = hit ? group.step : group.step - 1;
+        source.rays.store(group.ray[i], sumChain(group.rows, i, last, last - group.start[i] + 1));
+        startChain(group, i, group.step + 1, source);
     }
+    ++group.step;
 }
 
 // Two groups of lanes, stepped in turn: one group's next step does not wait
@@ -129,8 +153,9 @@ constexpr int CHAIN_GROUPS = 2;
 
 template <typename Lane, typename Rays>
 void traceChains(const Vector& origin, Rays& rays) {
+    constexpr int K = LANES<Lane>;
     const LitLights lit = litLights();
-    RaySource<Rays> source{rays, origin, 0};
+    RaySource<Lane, Rays> source{rays, origin, 0, -K, {}, {}, {}};
     ChainGroup<Lane> groups[CHAIN_GROUPS];
     // A lane left without a ray (fewer rays than lanes) still steps, along
     // this unit direction; nothing reads what it finds.
@@ -139,19 +164,24 @@ void traceChains(const Vector& origin, Rays& rays) {
         group.from = VectorOf<Lane>(origin);
         group.direction = idleDirection;
         group.depth = Lane(1.0);
-        for (int i = 0; i < group.K; ++i) {
-            startChain(group, i, source);
+        group.step = 0;
+        group.idle = 0;
+        group.rows = ChainRows{K, group.sphereRows, {}, {}, {}};
+        for (int l = 0; l < lit.count; ++l) {
+            const int light = lit.index[l];
+            group.rows.lit[light] = group.litRows[light];
+            group.rows.diffuse[light] = group.diffuseRows[light];
+            group.rows.highlight[light] = group.highlightRows[light];
         }
-        group.working = 0;
-        for (const bool busy : group.busy) {
-            group.working += busy ? 1 : 0;
+        for (int i = 0; i < K; ++i) {
+            startChain(group, i, 0, source);
         }
     }
     bool working = true;
     while (working) {
         working = false;
         for (ChainGroup<Lane>& group : groups) {
-            if (group.working > 0) {
+            if (group.idle != group.ALL) {
                 stepChains(group, lit, source);
                 working = true;
             }

@@ -27,7 +27,16 @@ struct RecordedRays {
     std::vector<int> stores;
 
     int count() const { return static_cast<int>(directions.size()); }
-    Vector direction(int ray) const { return directions[ray]; }
+    template <typename Lane>
+    VectorOf<Lane> directionsFrom(int first) const {
+        VectorOf<Lane> lanes(Lane(0.0), Lane(0.0), Lane(1.0));
+        for (int j = 0; j < LANES<Lane> && first + j < count(); ++j) {
+            storeLane(lanes.x, j, directions[first + j].x);
+            storeLane(lanes.y, j, directions[first + j].y);
+            storeLane(lanes.z, j, directions[first + j].z);
+        }
+        return lanes;
+    }
     void store(int ray, const Colour& colour) {
         colours[ray] = colour;
         ++stores[ray];
