@@ -18,6 +18,7 @@ struct ChainRows {
     // For each light of the table, what its terms came to (lightTerms): 1.0
     // where lit, 0.0 elsewhere, and the factors of the light's colour. Null
     // for a light whose terms are not worked out, which is unlit.
+    bool anyLit;
     const double* lit[NUM_LIGHTS];
     const double* diffuse[NUM_LIGHTS];
     const double* highlight[NUM_LIGHTS];

@@ -166,7 +166,7 @@ void traceChains(const Vector& origin, Rays& rays) {
         group.depth = Lane(1.0);
         group.step = 0;
         group.idle = 0;
-        group.rows = ChainRows{K, group.sphereRows, {}, {}, {}};
+        group.rows = ChainRows{K, group.sphereRows, lit.count > 0, {}, {}, {}};
         for (int l = 0; l < lit.count; ++l) {
             const int light = lit.index[l];
             group.rows.lit[light] = group.litRows[light];

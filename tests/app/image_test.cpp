@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,13 +28,33 @@ TEST_P(ToByteTest, ClampsThenScalesBy256AndSaturates) {
     EXPECT_EQ(toByte(GetParam().value), GetParam().expected) << GetParam().value;
 }
 
+// putPixel makes each channel's byte without toByte's branches: the same
+// bytes, in every channel, whatever the others hold.
+TEST_P(ToByteTest, PutPixelMakesTheSameByteInEachChannel) {
+    Image* image = allocateImage();
+    const double value = GetParam().value;
+    const Colour colours[] = {Colour(value, 0.5, -1.0), Colour(2.0, value, 0.25),
+                              Colour(0.0, 1.0, value)};
+    for (int channel = 0; channel < 3; ++channel) {
+        putPixel(7, 3, colours[channel], *image);
+        EXPECT_EQ(image->pixels[3 * (3 * WIDTH + 7) + channel], GetParam().expected)
+            << value << " in channel " << channel;
+    }
+    delete[] image->pixels;
+    delete image;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ToByteTest,
                          testing::Values(ByteCase{-0.5, 0}, ByteCase{0.0, 0}, ByteCase{0.25, 64},
                                          ByteCase{0.5, 128}, ByteCase{0.99, 253},
                                          ByteCase{0.995, 254}, ByteCase{254.0 / 256, 254},
                                          ByteCase{255.0 / 256, 255}, ByteCase{0.999, 255},
                                          ByteCase{1.0, 255}, ByteCase{1.25, 255},
-                                         ByteCase{1e300, 255}),
+                                         ByteCase{1e300, 255}, ByteCase{-0.0, 0},
+                                         ByteCase{-1e300, 0}, ByteCase{1.0 / 256, 1},
+                                         ByteCase{std::nextafter(1.0 / 256, 0.0), 0},
+                                         ByteCase{std::nextafter(255.0 / 256, 0.0), 254},
+                                         ByteCase{std::nextafter(1.0, 2.0), 255}),
                          [](const testing::TestParamInfo<ByteCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
