@@ -50,13 +50,14 @@ set(KOLVANE_CI_BUILD_JOBS 2 CACHE STRING "Parallel jobs of each build a check ma
 set(KOLVANE_CI_TEST_JOBS 2 CACHE STRING "Parallel jobs of each ctest or script a check runs")
 # The render pass of the -O2 build (the instructions preset) may execute at
 # most this many instructions, counted by callgrind. On a processor with AVX2
-# it takes the AVX2 path (103.5 million, measured 2026-12-25; callgrind runs
-# no AVX-512, so never that path), elsewhere the baseline's (200.9 million).
+# it takes the AVX2 path (91.3 million, measured 2027-01-02 with Debian 12's
+# GCC 12; callgrind runs no AVX-512, so never that path), elsewhere the
+# baseline's (185.6 million).
 file(READ /proc/cpuinfo instruction_budget_cpuinfo)
 if(instruction_budget_cpuinfo MATCHES "[ \t]avx2[ \t\n]")
-  set(KOLVANE_INSTRUCTION_BUDGET 105000000)
+  set(KOLVANE_INSTRUCTION_BUDGET 93000000)
 else()
-  set(KOLVANE_INSTRUCTION_BUDGET 205000000)
+  set(KOLVANE_INSTRUCTION_BUDGET 190000000)
 endif()
 
 # kolvane_ci_jobs(<test>...): the tests run KOLVANE_CI_TEST_JOBS jobs each.
