@@ -221,13 +221,21 @@ set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
 
 # The peers (tools/peers): Tachyon and POV-Ray render each form of the scene
-# that kolvane_peers writes, and each picture must have Kolvane's colour
-# classes. Correctness only; tools/bench/peers.sh measures the times.
+# that kolvane_peers writes, Embree each form in kolvane_embree, and each
+# picture must have Kolvane's colour classes. Correctness only;
+# tools/bench/peers.sh measures the times.
 if(TARGET kolvane_peers)
   foreach(peer tachyon povray)
     kolvane_ci_check(peers.${peer} LABELS peers
                      COMMAND bash tools/peers/check.sh $<TARGET_FILE:kolvane_peers> ${peer})
   endforeach()
+endif()
+if(TARGET kolvane_peers AND TARGET kolvane_embree)
+  kolvane_ci_check(peers.embree LABELS peers
+                   COMMAND bash tools/peers/check.sh $<TARGET_FILE:kolvane_peers> embree
+                           $<TARGET_FILE:kolvane_embree>)
+elseif(TARGET kolvane_peers)
+  message(WARNING "no Embree (libembree-dev, tools/packages/peers.txt): peers.embree is left out")
 endif()
 
 # Kolvane in the browser (web/, docs/web.md): the web preset's build; its

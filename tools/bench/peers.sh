@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Kolvane side by side with two general-purpose ray tracers from Debian,
-# Tachyon and POV-Ray, rendering the same picture: 280 x 280, one ray a
-# pixel, up to 50 hits, one thread, all on one processor.
+# Tachyon and POV-Ray, and with Embree's ray tracing kernels, rendering the
+# same picture: 280 x 280, one ray a pixel, up to 50 hits, one thread, all on
+# one processor.
 #
 #   tools/bench/peers.sh [--rounds N] [--cpu C]
 #
 # The scene is written for each peer by kolvane_peers from Kolvane's own
-# constants, in three forms: as it stands (Kolvane's black light), with a dim
-# light that no renderer can skip, and the cheapest scene with the same
-# picture (no light, no diffuse term, no highlight). Each peer's picture must
+# constants (kolvane_embree builds it in Embree from them), in three forms:
+# as it stands (Kolvane's black light), with a dim light that no renderer can
+# skip, and the cheapest scene with the same picture (no light, no diffuse
+# term, no highlight). Each peer's picture must
 # put at least 99% of the pixels in Kolvane's colour class, or its time is
 # not compared at all.
 #
@@ -20,9 +22,10 @@
 # both sides do the light's work; the other two forms with Kolvane's own
 # scene, whose black light it skips. The times are of the render alone,
 # as each program reports it: Google Benchmark's time of renderImage,
-# Tachyon's "Ray Tracing Time" and POV-Ray's "Trace Time", all of them
-# elapsed time on the one processor. Start-up, parsing and writing the image
-# are left out for all three.
+# Tachyon's "Ray Tracing Time", POV-Ray's "Trace Time" and kolvane_embree's
+# faster of its single rays and packets of 16, all of them elapsed time on
+# the one processor. Start-up, parsing, the scene's build and writing the
+# image are left out for all of them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 cd "$KOLVANE_ROOT"
@@ -45,20 +48,24 @@ install_packages tools/packages/bench.txt tools/packages/peers.txt
 build=build/bench-peers
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOLVANE_BUILD_TESTS=OFF \
     -DKOLVANE_BUILD_PROGRAM=OFF -DKOLVANE_BUILD_BENCH=ON -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$build" --target kolvane_bench kolvane_peers -j "$(jobs_count)" >/dev/null
+cmake --build "$build" --target kolvane_bench kolvane_peers kolvane_embree -j "$(jobs_count)" >/dev/null
 peers_tool=$build/tools/peers/kolvane_peers
+embree_tool=$build/tools/peers/kolvane_embree
 work=$build/peers
 mkdir -p "$work"
 pin=(taskset -c "$cpu")
 
 forms=(as-it-stands dim-light cheapest)
-peers=(tachyon povray)
+peers=(tachyon povray embree)
 
 # render PEER FORM: renders that form once into $work/PEER-FORM.ppm and
 # prints the render time in seconds, as the peer reports it.
 render() {
     local peer=$1 form=$2 base=$work/$1-$2
-    if [ "$peer" = tachyon ]; then
+    if [ "$peer" = embree ]; then
+        "${pin[@]}" "$embree_tool" "$form" "$base.ppm" 1 >"$base.log" 2>&1
+        sed -n 's/.*fastest \([0-9.]*\) ms$/\1/p' "$base.log" | awk '{ printf "%.6f\n", $1 / 1000 }'
+    elif [ "$peer" = tachyon ]; then
         "${pin[@]}" tachyon "$base.dat" -numthreads 1 -shade_phong -format PPM \
             -o "$base.ppm" >"$base.log" 2>&1
         sed -n 's/^ *Ray Tracing Time: *\([0-9.]*\) seconds.*/\1/p' "$base.log"
@@ -82,7 +89,7 @@ for peer in "${peers[@]}"; do
     for form in "${forms[@]}"; do
         ext=dat
         [ "$peer" = povray ] && ext=pov
-        "$peers_tool" scene "$peer" "$form" >"$work/$peer-$form.$ext"
+        [ "$peer" = embree ] || "$peers_tool" scene "$peer" "$form" >"$work/$peer-$form.$ext"
         render "$peer" "$form" >/dev/null
         if agreement[$peer-$form]=$("$peers_tool" compare "$work/$peer-$form.ppm"); then
             best[$peer-$form]=""
