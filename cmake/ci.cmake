@@ -212,9 +212,12 @@ kolvane_ci_check(windows.exe LABELS windows NEEDS build.windows wine COMMAND bas
 set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.window LABELS windows NEEDS windows.zip wine
                  COMMAND bash tools/windows/check.sh window ${CMAKE_BINARY_DIR})
-kolvane_ci_jobs(windows.unit windows-debug.unit windows.window)
+# The exe slow to exit (tools/windows/exit-status says why that matters).
+kolvane_ci_check(windows.slow-exit LABELS windows NEEDS windows.zip wine
+                 COMMAND bash tools/windows/check.sh slow-exit ${CMAKE_BINARY_DIR})
+kolvane_ci_jobs(windows.unit windows-debug.unit windows.window windows.slow-exit)
 # dist.windows-zip repacks build/windows.
-set_tests_properties(windows.unit windows.window PROPERTIES RESOURCE_LOCK build/windows)
+set_tests_properties(windows.unit windows.window windows.slow-exit PROPERTIES RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh --stop)
 set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
