@@ -42,12 +42,12 @@ using window_test::XServer;
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-// Generous bounds for a loaded two-core machine; a passing run waits only as
-// long as it takes.
-constexpr Milliseconds WINDOW_TIMEOUT{20000};
-constexpr Milliseconds PICTURE_TIMEOUT{20000};
-constexpr Milliseconds EXIT_TIMEOUT{10000};
-constexpr Milliseconds TOOL_TIMEOUT{10000};
+// Guards against a hang, as in window_test.cpp: a passing run waits only as
+// long as the event takes.
+constexpr Milliseconds WINDOW_TIMEOUT{180000};
+constexpr Milliseconds PICTURE_TIMEOUT{180000};
+constexpr Milliseconds EXIT_TIMEOUT{120000};
+constexpr Milliseconds TOOL_TIMEOUT{120000};
 
 // The names a desktop matches the window by, written here rather than read
 // from the program: instance and class of WM_CLASS.

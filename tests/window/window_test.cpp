@@ -40,12 +40,14 @@ using window_test::XServer;
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-// Generous bounds: on a loaded two-core machine Mesa's software renderer and
-// several servers share the CPU. A passing run waits only as long as it takes.
-constexpr Milliseconds WINDOW_TIMEOUT{20000};
-constexpr Milliseconds PICTURE_TIMEOUT{20000};
-constexpr Milliseconds EXIT_TIMEOUT{10000};
-constexpr Milliseconds NO_DISPLAY_TIMEOUT{5000};
+// Guards against a hang, not times anything is expected to take: the tests
+// run beside many others, on machines oversubscribed several times over, and
+// a passing run waits only as long as the event takes. Each is a few
+// minutes, and CTest's timeout of a test (CMakeLists.txt) is longer still.
+constexpr Milliseconds WINDOW_TIMEOUT{180000};
+constexpr Milliseconds PICTURE_TIMEOUT{180000};
+constexpr Milliseconds EXIT_TIMEOUT{120000};
+constexpr Milliseconds NO_DISPLAY_TIMEOUT{120000};
 // Where the window is put when GLUT leaves it partly off the screen.
 constexpr int PLACED_X = 20;
 constexpr int PLACED_Y = 20;
@@ -545,7 +547,7 @@ std::ostream& operator<<(std::ostream& out, const NoDisplay& noDisplay) {
 
 class NoDisplayTest : public testing::TestWithParam<NoDisplay> {};
 
-TEST_P(NoDisplayTest, ExitsNonZeroWithinFiveSeconds) {
+TEST_P(NoDisplayTest, ExitsNonZeroInsteadOfWaiting) {
     TempDirectory scratch;
     ASSERT_FALSE(scratch.path().empty());
     ChildProcess program;

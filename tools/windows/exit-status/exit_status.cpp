@@ -52,7 +52,18 @@ bool writeAll(HANDLE file, const char* text, DWORD length) {
     return WriteFile(file, text, length, &written, nullptr) != 0 && written == length;
 }
 
-void complain(const char* message) {
+// The number in decimal, ending at end; returns where it starts.
+char* decimal(DWORD number, char* end) {
+    char* start = end;
+    do {
+        *--start = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    return start;
+}
+
+// The message on standard error, with Windows' error code when it has one.
+void complain(const char* message, DWORD error = ERROR_SUCCESS) {
     const char* end = message;
     while (*end != '\0') {
         ++end;
@@ -60,18 +71,20 @@ void complain(const char* message) {
     HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
     writeAll(errors, "kolvane_exit_status: ", 21);
     writeAll(errors, message, static_cast<DWORD>(end - message));
+    if (error != ERROR_SUCCESS) {
+        char digits[16];
+        char* code = decimal(error, digits + sizeof digits);
+        writeAll(errors, " (Windows error ", 16);
+        writeAll(errors, code, static_cast<DWORD>(digits + sizeof digits - code));
+        writeAll(errors, ")", 1);
+    }
     writeAll(errors, "\n", 1);
 }
 
-// The status in decimal and a line end.
 bool writeStatus(const wchar_t* path, DWORD status) {
     char digits[16];
-    char* start = digits + sizeof digits;
-    *--start = '\n';
-    do {
-        *--start = static_cast<char>('0' + status % 10);
-        status /= 10;
-    } while (status != 0);
+    digits[sizeof digits - 1] = '\n';
+    char* start = decimal(status, digits + sizeof digits - 1);
     HANDLE file =
         CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -107,19 +120,19 @@ int main() {
     PROCESS_INFORMATION process{};
     if (CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                        &process) == 0) {
-        complain("cannot start the program");
+        complain("cannot start the program", GetLastError());
         return CANNOT_RUN;
     }
     CloseHandle(process.hThread);
     DWORD status = CANNOT_RUN;
     if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
         GetExitCodeProcess(process.hProcess, &status) == 0) {
-        complain("lost track of the program");
+        complain("lost track of the program", GetLastError());
         return CANNOT_RUN;
     }
     CloseHandle(process.hProcess);
     if (!writeStatus(statusFile, status)) {
-        complain("cannot write the status file");
+        complain("cannot write the status file", GetLastError());
         return CANNOT_RUN;
     }
     return static_cast<int>(status);
