@@ -16,7 +16,7 @@
 # ci --print-labels`); the builds a label's tests need run in each round too,
 # and are quick once built. It installs what is missing and builds the ci
 # preset first, as tools/test.sh does. Each round's output is kept in
-# build/stress/round-N.log; the summary counts each test's failures. The
+# build/stress/<date-time>/round-N.log; the summary counts each test's failures. The
 # status is 0 when every round passed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -54,8 +54,8 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci >/dev/null
 
 label_pattern="^($(IFS='|'; echo "${labels[*]}"))\$"
-logs=build/stress
-rm -rf "$logs"
+logs=build/stress/$(date +%Y%m%d-%H%M%S)
+
 mkdir -p "$logs"
 
 load_pid=
