@@ -45,7 +45,9 @@ export XDG_CONFIG_HOME="$state/config"
 export XDG_DATA_HOME="$state/data"
 export WINEPREFIX="$state/prefix"
 export WINEARCH=win64
-export WINEDEBUG=-all
+# KOLVANE_WINEDEBUG gives Wine's own messages back when a run is looked
+# into (err+all, say); they would fail the tests that read the output.
+export WINEDEBUG="${KOLVANE_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # How long a shared session outlives its last program, in seconds.
 LINGER=120
