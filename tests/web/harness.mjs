@@ -124,10 +124,11 @@ async function startXvfb() {
 // runs with, since both browsers write beside the profile too (Chromium its
 // crash reports in ~/.config/chromium, Firefox ~/.config/mozilla and
 // ~/.cache/mozilla, GTK ~/.cache/dconf, ~/Downloads; Mesa, under Firefox, its
-// shader cache). So nothing reaches the user's home.
+// shader cache, which it puts in the user's home from the password database
+// in a process that has no HOME). So nothing reaches the user's home.
 export function browserState(stateDir, name) {
   fs.mkdirSync(stateDir, { recursive: true });
-  const dir = fs.mkdtempSync(path.join(stateDir, `${name}-`));
+  const dir = fs.mkdtempSync(path.join(path.resolve(stateDir), `${name}-`));
   const folder = (sub) => {
     const made = path.join(dir, sub);
     fs.mkdirSync(made, { recursive: true });
@@ -140,7 +141,8 @@ export function browserState(stateDir, name) {
     XDG_CACHE_HOME: folder('cache'),
     XDG_DATA_HOME: folder('data'),
     XDG_STATE_HOME: folder('state'),
-    MESA_SHADER_CACHE_DIR: folder('cache/mesa_shader_cache'),
+    // Mesa's own setting, if the user has one, comes before XDG_CACHE_HOME.
+    MESA_SHADER_CACHE_DIR: folder('cache'),
   };
   return { dir, profile: folder('profile'), env, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
 }
