@@ -221,14 +221,15 @@ kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh 
 set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
 
-# -- The user's home: the browser tests, the window tests and the window
-# tests of the Windows program under Wine, run with HOME pointing at a fresh
-# folder, leave it unchanged (tests/home/unchanged_test.sh). Each of them
-# keeps what its programs write under the build tree (cmake/TestState.cmake,
-# tests/web/harness.mjs, tests/web/npm-ci.sh, tools/windows/wine.sh). It
-# runs npm ci and the Windows build's window tests, as web.browser and
+# -- The user's home: the browser tests, the window tests, the Windows unit
+# tests and the window tests of the Windows program under Wine, run with
+# HOME pointing at a fresh folder, leave it unchanged
+# (tests/home/unchanged_test.sh). Each of them keeps what its programs write
+# under the build tree (cmake/TestState.cmake, tests/web/harness.mjs,
+# tests/web/npm-ci.sh, tools/windows/wine.sh). It
+# runs npm ci and the Windows build's tests, as web.browser, windows.unit and
 # windows.window do.
-kolvane_ci_check(home.unchanged LABELS home NEEDS build.web windows.zip wine
+kolvane_ci_check(home.unchanged LABELS home NEEDS build.web build.windows windows.zip wine
                  COMMAND bash tests/home/unchanged_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(home.unchanged PROPERTIES RESOURCE_LOCK "node_modules;build/windows")
 kolvane_ci_jobs(home.unchanged)

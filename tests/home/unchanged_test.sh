@@ -4,8 +4,9 @@
 #
 # The tests that start other programs (browsers and npm, X servers, Mesa,
 # openbox, Wine) leave the user's home as it was: the browser tests of the
-# web build, the window tests of BUILD (the ci build) and those tests again
-# with the Windows program under Wine, run with HOME pointing at a fresh
+# web build, the window tests of BUILD (the ci build), the Windows build's
+# unit tests under Wine and the window tests again with the Windows program
+# under Wine, run with HOME pointing at a fresh
 # folder that holds what a home does. The XDG base folders are named as a
 # desktop session may name them, in that home: Mesa takes its cache folder
 # from XDG_CACHE_HOME or else from the password database, never from HOME,
@@ -35,6 +36,7 @@ run() {
 }
 run ctest --test-dir build/web -L '^browser$' --output-on-failure -j "$(jobs_count)"
 run ctest --test-dir "$build/tests/window" -L '^window$' --output-on-failure -j "$(jobs_count)"
+run ctest --preset windows --output-on-failure -j "$(jobs_count)"
 run bash tools/windows/check.sh window "$build"
 
 listing >"$scratch/after"
