@@ -123,10 +123,11 @@ async function startXvfb() {
 // tree), removed by the caller: its profile, and the home and XDG folders it
 // runs with, since both browsers write beside the profile too (Chromium its
 // crash reports in ~/.config/chromium, Firefox ~/.config/mozilla and
-// ~/.cache/mozilla, GTK ~/.cache/dconf, ~/Downloads; Mesa, under Firefox, its
-// shader cache, which it puts in the user's home from the password database
-// in a process that has no HOME). So nothing reaches the user's home.
-export function browserState(stateDir, name) {
+// ~/.cache/mozilla, GTK ~/.cache/dconf, ~/Downloads). Mesa, under Firefox,
+// keeps its shader cache where XDG_CACHE_HOME says, or else in the home
+// folder of the password database, whatever HOME says. So nothing reaches
+// the user's home.
+function browserState(stateDir, name) {
   fs.mkdirSync(stateDir, { recursive: true });
   const dir = fs.mkdtempSync(path.join(path.resolve(stateDir), `${name}-`));
   const folder = (sub) => {
@@ -144,7 +145,7 @@ export function browserState(stateDir, name) {
     // Mesa's own setting, if the user has one, comes before XDG_CACHE_HOME.
     MESA_SHADER_CACHE_DIR: folder('cache'),
   };
-  return { dir, profile: folder('profile'), env, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+  return { profile: folder('profile'), env, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
 }
 
 // Launches one browser, fresh profile and state in `stateDir`, no network
