@@ -214,12 +214,13 @@ kolvane_ci_check(windows.exe LABELS windows NEEDS build.windows wine COMMAND bas
 set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.window LABELS windows NEEDS windows.zip wine
                  COMMAND bash tools/windows/check.sh window ${CMAKE_BINARY_DIR})
-# The exe slow to exit (tools/windows/exit-status says why that matters).
-kolvane_ci_check(windows.slow-exit LABELS windows NEEDS windows.zip wine
-                 COMMAND bash tools/windows/check.sh slow-exit ${CMAKE_BINARY_DIR})
-kolvane_ci_jobs(windows.unit windows-debug.unit windows.window windows.slow-exit)
+# How wine.sh starts the exe and learns its exit status (tools/windows/wine.sh
+# says why both matter).
+kolvane_ci_check(windows.exit LABELS windows NEEDS windows.zip wine
+                 COMMAND bash tools/windows/check.sh exit ${CMAKE_BINARY_DIR})
+kolvane_ci_jobs(windows.unit windows-debug.unit windows.window windows.exit)
 # dist.windows-zip repacks build/windows.
-set_tests_properties(windows.unit windows.window windows.slow-exit PROPERTIES RESOURCE_LOCK build/windows)
+set_tests_properties(windows.unit windows.window windows.exit PROPERTIES RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh --stop)
 set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)

@@ -51,6 +51,8 @@ export WINEDEBUG="${KOLVANE_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # How long a shared session outlives its last program, in seconds.
 LINGER=120
+# Every Windows process starts through this.
+fixed_layout=(setarch -R)
 
 # windows_path PATH: the absolute Unix path as Wine's drive Z: names it.
 windows_path() {
@@ -99,7 +101,7 @@ if [ ! -e "$state/prefix.ready" ]; then
     # wineboot reports its progress on stdout and stderr; neither is the
     # program's output.
     # Wine's server and background programs must not hold the lock.
-    wineboot -i >"$state/wineboot.log" 2>&1 </dev/null {lock}>&- 3>&-
+    "${fixed_layout[@]}" wineboot -i >"$state/wineboot.log" 2>&1 </dev/null {lock}>&- 3>&-
     wineserver -w
     touch "$state/prefix.ready"
 fi
@@ -151,9 +153,10 @@ if [ -n "$fresh" ]; then
     status_file="$session/status"
     wine_status=0
     if [ -n "$unix_status" ]; then
-        wine "$@" </dev/null 2>&3 3>&- &
+        "${fixed_layout[@]}" wine "$@" </dev/null 2>&3 3>&- &
     else
-        KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" wine "$launcher" "$@" </dev/null 2>&3 3>&- &
+        KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" "${fixed_layout[@]}" wine "$launcher" "$@" \
+            </dev/null 2>&3 3>&- &
     fi
     program=$!
     { wait "$program"; } 2>/dev/null || wine_status=$?
@@ -168,12 +171,13 @@ fi
 # background programs in it. When a server is running already, the first
 # command fails and nothing is started.
 if wineserver -p"$LINGER" </dev/null >/dev/null 2>&1 {lock}>&- 3>&-; then
-    wine wineboot </dev/null >/dev/null 2>&1 {lock}>&- 3>&-
+    "${fixed_layout[@]}" wine wineboot </dev/null >/dev/null 2>&1 {lock}>&- 3>&-
 fi
 exec {lock}>&-
 status_file=$(mktemp "$state/status.XXXXXX")
 trap 'rm -f "$status_file"' EXIT
 wine_status=0
-{ KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" wine "$launcher" "$@" </dev/null 2>&3 3>&-; } 2>/dev/null ||
+{ KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" "${fixed_layout[@]}" wine "$launcher" "$@" \
+    </dev/null 2>&3 3>&-; } 2>/dev/null ||
     wine_status=$?
 exit_with_windows_status "$status_file" "$wine_status"
