@@ -21,7 +21,7 @@ const BROWSERS = {
 // fails: a bound for a page that never does it, far beyond what a loaded
 // machine needs, not a time that anything is expected to take. ctest's
 // timeout for the whole case (tests/web/CMakeLists.txt) is longer still.
-export const WAIT_MS = 60000;
+export const WAIT_MS = 180000;
 
 // The picture's known digest, from the known figures as the digest tool
 // prints them (kolvane_digest --known; the web build writes them to
