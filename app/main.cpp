@@ -8,19 +8,7 @@
 Image* image = nullptr;
 int windowId = 0;
 
-void display() {
-    // No matrix mode is ever selected, so this and the projection below act on
-    // the initial (modelview) matrix, which is reset on every redraw.
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The projection comes from the image size, not the window's: a resized
-    // window shows the picture unscaled at its lower-left corner.
-    gluOrtho2D(0, WIDTH, 0, HEIGHT);
-    glRasterPos2i(0, 0);
-    glDrawPixels(image->width, image->height, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
-    glutSwapBuffers();
-}
+void display() { drawPicture(image->pixels); }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (isQuitKey(key)) {

@@ -1,14 +1,25 @@
 # SPDX-License-Identifier: MIT
 # Reads the releases out of CHANGELOG.md, whose entries are headed
 # "## <version> - <YYYY-MM-DD>", newest first, each followed by a list of
-# changes ("- " items, continued on lines indented by two spaces).
+# changes ("- " items, continued on lines indented by two spaces). Above them
+# may stand "## Unreleased", the changes that no release has yet: it is no
+# release, so it dates nothing and names no version.
 
 # kolvane_changelog_releases(FILE OUT): OUT is the list of "<version>|<date>"
 # of every release in FILE, newest first.
 function(kolvane_changelog_releases file out)
   file(STRINGS "${file}" headings REGEX "^## ")
   set(releases "")
+  set(first TRUE)
   foreach(heading IN LISTS headings)
+    if(heading STREQUAL "## Unreleased")
+      if(NOT first)
+        message(FATAL_ERROR "${file}: '## Unreleased' must be the first heading, above every release")
+      endif()
+      set(first FALSE)
+      continue()
+    endif()
+    set(first FALSE)
     if(NOT heading MATCHES "^## ([0-9][0-9A-Za-z.+~]*) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
       message(FATAL_ERROR "${file}: '${heading}' is not a '## <version> - <YYYY-MM-DD>' heading")
     endif()

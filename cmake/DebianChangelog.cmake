@@ -29,6 +29,8 @@ macro(close_entry)
   endif()
 endmacro()
 
+# Lines before the first release, the Unreleased changes among them, belong
+# to no release and stay out.
 foreach(line IN LISTS lines)
   string(REPLACE "@semicolon@" ";" line "${line}")
   if(line MATCHES "^## ([^ ]+) - ([0-9-]+)$")

@@ -6,6 +6,7 @@
 # `ctest --preset ci -L lint` runs one kind; a failure names its test.
 
 enable_testing()
+include(${CMAKE_CURRENT_LIST_DIR}/TestState.cmake)
 
 # kolvane_ci_preset(<preset>): the test build.<preset> configures and builds
 # the preset of that name in CMakePresets.json (in build/<preset>). It is the
@@ -174,6 +175,7 @@ kolvane_ci_jobs(sanitize.unit)
 kolvane_ci_check(memcheck.golden LABELS memcheck COMMAND bash tools/memcheck.sh golden ${CMAKE_BINARY_DIR})
 kolvane_ci_check(memcheck.window LABELS memcheck COMMAND bash tools/memcheck.sh window ${CMAKE_BINARY_DIR})
 set_tests_properties(memcheck.golden memcheck.window PROPERTIES COST 300)
+kolvane_keep_test_state(memcheck.golden memcheck.window)
 
 # -- The instruction budget of one render pass at -O2.
 kolvane_ci_preset(instructions)
@@ -213,12 +215,29 @@ kolvane_ci_check(windows.exe LABELS windows NEEDS build.windows wine COMMAND bas
 set_tests_properties(windows.exe PROPERTIES FIXTURES_SETUP windows.zip RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.window LABELS windows NEEDS windows.zip wine
                  COMMAND bash tools/windows/check.sh window ${CMAKE_BINARY_DIR})
-kolvane_ci_jobs(windows.unit windows-debug.unit windows.window)
+# How wine.sh starts the exe and learns its exit status (tools/windows/wine.sh
+# says why both matter).
+kolvane_ci_check(windows.exit LABELS windows NEEDS windows.zip wine
+                 COMMAND bash tools/windows/check.sh exit ${CMAKE_BINARY_DIR})
+kolvane_ci_jobs(windows.unit windows-debug.unit windows.window windows.exit)
 # dist.windows-zip repacks build/windows.
-set_tests_properties(windows.unit windows.window PROPERTIES RESOURCE_LOCK build/windows)
+set_tests_properties(windows.unit windows.window windows.exit PROPERTIES RESOURCE_LOCK build/windows)
 kolvane_ci_check(windows.stop-wine LABELS windows COMMAND tools/windows/wine.sh --stop)
 set_tests_properties(windows.stop-wine PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(build.windows build.windows-debug PROPERTIES FIXTURES_REQUIRED wine)
+
+# -- The user's home: the browser tests, the window tests, the Windows unit
+# tests and the window tests of the Windows program under Wine, run with
+# HOME pointing at a fresh folder, leave it unchanged
+# (tests/home/unchanged_test.sh). Each of them keeps what its programs write
+# under the build tree (cmake/TestState.cmake, tests/web/harness.mjs,
+# tests/web/npm-ci.sh, tools/windows/wine.sh). It
+# runs npm ci and the Windows build's tests, as web.browser, windows.unit and
+# windows.window do.
+kolvane_ci_check(home.unchanged LABELS home NEEDS build.web build.windows windows.zip wine
+                 COMMAND bash tests/home/unchanged_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(home.unchanged PROPERTIES RESOURCE_LOCK "node_modules;build/windows")
+kolvane_ci_jobs(home.unchanged)
 
 # The peers (tools/peers): Tachyon and POV-Ray render each form of the scene
 # that kolvane_peers writes, Embree each form in kolvane_embree, and each

@@ -81,8 +81,8 @@ else
         --log-file="$logs/leak.log" "$build/tests/window/bare_glut" "$logs/black.rgb" --leak || status=$?
     summary "$logs/leak.log"
     if [ "$status" -ne 99 ] ||
-        ! grep -A 12 'bytes in [0-9]* blocks are definitely lost' "$logs/leak.log" | grep -q 'drawPicture'; then
-        echo "memcheck did not report bare_glut's leak in drawPicture (status $status; 99 is a report):" >&2
+        ! grep -A 12 'bytes in [0-9]* blocks are definitely lost' "$logs/leak.log" | grep -q 'showPicture'; then
+        echo "memcheck did not report bare_glut's leak in showPicture (status $status; 99 is a report):" >&2
         [ ! -f "$logs/leak.log" ] || cat "$logs/leak.log" >&2
         failed=1
     fi

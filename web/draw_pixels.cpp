@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // emscripten's legacy-GL emulation has no glRasterPos* or glDrawPixels:
 // WebGL has no raster position and cannot write pixels to the canvas. These
-// two give app/main.cpp what it calls. The image becomes a texture, filtered
-// nearest, on a quad from the raster position to the raster position plus
-// the image's size. Where one unit is one pixel, as under the projection
-// main.cpp sets up, each texel lands on exactly the pixel glDrawPixels would
-// have written, with its bytes unchanged: nearest filtering takes texel i at
-// pixel centre i + 0.5, and GL_REPLACE takes the texel as it is.
+// two give app/window.cpp's drawPicture what it calls. The image becomes a
+// texture, filtered nearest, on a quad from the raster position to the
+// raster position plus the image's size. Where one unit is one pixel, as
+// under the projection drawPicture sets up, each texel lands on exactly the
+// pixel glDrawPixels would have written, with its bytes unchanged: nearest
+// filtering takes texel i at pixel centre i + 0.5, and GL_REPLACE takes the
+// texel as it is.
 #include <GL/gl.h>
 
 namespace {

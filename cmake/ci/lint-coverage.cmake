@@ -32,7 +32,13 @@ find_program(CLANG_TIDY clang-tidy REQUIRED)
 set(failed "")
 foreach(file IN LISTS outside)
   message(STATUS "compiled by no CMake target, linted with plain flags: ${file}")
-  execute_process(COMMAND ${CLANG_TIDY} --quiet ${file} --
+  # The files in a windows/ folder are compiled by MinGW-w64 only, against
+  # its Windows headers.
+  set(target "")
+  if(file MATCHES "/windows/")
+    set(target --target=x86_64-w64-mingw32)
+  endif()
+  execute_process(COMMAND ${CLANG_TIDY} --quiet ${file} -- ${target}
                           -std=c++17 -ffp-contract=off -Wall -Wextra -Wpedantic ${include_dirs}
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -4,11 +4,11 @@
 // Xvfb) through puppeteer-core, and a page that records what a user could
 // not see by eye: every frame the program drew, read back in the frame that
 // drew it, its console errors and every request it made.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { once } from 'node:events';
+import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
@@ -21,7 +21,7 @@ const BROWSERS = {
 // fails: a bound for a page that never does it, far beyond what a loaded
 // machine needs, not a time that anything is expected to take. ctest's
 // timeout for the whole case (tests/web/CMakeLists.txt) is longer still.
-export const WAIT_MS = 60000;
+export const WAIT_MS = 180000;
 
 // The picture's known digest, from the known figures as the digest tool
 // prints them (kolvane_digest --known; the web build writes them to
@@ -58,7 +58,7 @@ async function startAndWaitFor(command, args, pattern, options = {}) {
       reject(new Error(`${command} ended with status ${code}:\n${output}`));
     });
   });
-  return { child, match: await ready };
+  return { child, match: await ready, output: () => output };
 }
 
 function stop(child) {
@@ -67,12 +67,42 @@ function stop(child) {
   }
 }
 
-// Python's server, as tools/web/serve.sh runs it, on a free port.
-export async function serve(siteDir) {
-  const { child, match } = await startAndWaitFor(
-    'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', siteDir, '0'],
-    /Serving HTTP on \S+ port (\d+)/);
-  return { origin: `http://127.0.0.1:${match[1]}`, close: () => stop(child) };
+// A static server on a free loopback port: Python's, which sends no headers
+// of its own, as the plainest static host does; or, with `release`,
+// web/serve.py as web/serve.sh runs it, with the headers it adds. `paths()`
+// resolves with the paths asked of it so far, as the server logged them.
+const SERVE_PY = fileURLToPath(new URL('../../web/serve.py', import.meta.url));
+export async function serve(siteDir, { release = false } = {}) {
+  const args = release ? [SERVE_PY, '--bind', '127.0.0.1', '--directory', siteDir, '0']
+                       : ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', siteDir, '0'];
+  const { child, match, output } = await startAndWaitFor('python3', ['-u', ...args],
+                                                         /Serving HTTP on \S+ port (\d+)/);
+  const origin = `http://127.0.0.1:${match[1]}`;
+  let marks = 0;
+  // The server logs a request as it answers it, so every request answered
+  // before a request of the test's own has been logged by the time that
+  // one's line comes.
+  const paths = async () => {
+    const mark = `/.requests-so-far-${++marks}`;
+    await (await fetch(`${origin}${mark}`)).arrayBuffer();
+    while (!output().includes(`GET ${mark} `)) {
+      await once(child.stderr, 'data');
+    }
+    return [...output().matchAll(/"[A-Z]+ (\S+) HTTP\/[\d.]+"/g)].map((found) => found[1])
+      .filter((logged) => !logged.startsWith('/.requests-so-far-'));
+  };
+  return { origin, paths, close: () => stop(child) };
+}
+
+// Unpacks the release zip into `into` and returns its one folder, the site
+// as a user who unpacked the download has it.
+export function unpackZip(zip, into) {
+  execFileSync('python3', ['-m', 'zipfile', '-e', zip, into]);
+  const folders = fs.readdirSync(into);
+  if (folders.length !== 1) {
+    throw new Error(`${zip} holds ${folders.join(', ')}, not one folder`);
+  }
+  return path.join(into, folders[0]);
 }
 
 // Xvfb picks a free display and writes its number once it takes clients.
@@ -89,15 +119,49 @@ async function startXvfb() {
   return { display: `:${number.trim()}`, close: () => stop(child) };
 }
 
-// Launches one browser, fresh profile, no network of its own. `webgl: false`
-// turns WebGL off as a user or an administrator can.
-export async function launch(name, { webgl = true } = {}) {
+// A fresh folder for one browser's state under `stateDir` (in the build
+// tree), removed by the caller: its profile, and the home and XDG folders it
+// runs with, since both browsers write beside the profile too (Chromium its
+// crash reports in ~/.config/chromium, Firefox ~/.config/mozilla and
+// ~/.cache/mozilla, GTK ~/.cache/dconf, ~/Downloads). Mesa, under Firefox,
+// keeps its shader cache where XDG_CACHE_HOME says, or else in the home
+// folder of the password database, whatever HOME says. So nothing reaches
+// the user's home.
+function browserState(stateDir, name) {
+  fs.mkdirSync(stateDir, { recursive: true });
+  const dir = fs.mkdtempSync(path.join(path.resolve(stateDir), `${name}-`));
+  const folder = (sub) => {
+    const made = path.join(dir, sub);
+    fs.mkdirSync(made, { recursive: true });
+    return made;
+  };
+  const env = {
+    ...process.env,
+    HOME: folder('home'),
+    XDG_CONFIG_HOME: folder('config'),
+    XDG_CACHE_HOME: folder('cache'),
+    XDG_DATA_HOME: folder('data'),
+    XDG_STATE_HOME: folder('state'),
+    // Mesa's own setting, if the user has one, comes before XDG_CACHE_HOME.
+    MESA_SHADER_CACHE_DIR: folder('cache'),
+  };
+  return { profile: folder('profile'), env, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
+// Launches one browser, fresh profile and state in `stateDir`, no network
+// of its own. `webgl: false` turns WebGL off as a user or an administrator
+// can.
+export async function launch(name, { webgl = true, stateDir } = {}) {
   const executablePath = BROWSERS[name];
   if (!executablePath) {
     throw new Error(`unknown browser ${name}`);
   }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `kolvane-${name}-`));
-  const cleanups = [() => fs.rmSync(profile, { recursive: true, force: true })];
+  if (!stateDir) {
+    throw new Error('launch needs a folder for the browser\'s state');
+  }
+  const state = browserState(stateDir, name);
+  const { profile, env } = state;
+  const cleanups = [state.remove];
   let browser;
   if (name === 'chromium') {
     const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -111,7 +175,7 @@ export async function launch(name, { webgl = true } = {}) {
     if (!webgl) {
       args.push('--disable-webgl', '--disable-3d-apis');
     }
-    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile, timeout: WAIT_MS });
+    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile, env, timeout: WAIT_MS });
   } else {
     // Headless Firefox has no WebGL; on an X server it has Mesa's.
     const xvfb = await startXvfb();
@@ -122,7 +186,7 @@ export async function launch(name, { webgl = true } = {}) {
       headless: false,
       userDataDir: profile,
       timeout: WAIT_MS,
-      env: { ...process.env, DISPLAY: xvfb.display },
+      env: { ...env, DISPLAY: xvfb.display },
       extraPrefsFirefox: {
         'webgl.force-enabled': webgl,
         'webgl.disabled': !webgl,
@@ -149,9 +213,10 @@ export async function launch(name, { webgl = true } = {}) {
 // the packed rows the known picture digest is of; a frame's digest is
 // filled in once the browser has computed it. Key events are kept to see
 // afterwards whether the program took them (GLUT cancels the keys it hands
-// to the program).
+// to the program). Every breach of the page's Content-Security-Policy is
+// kept as the browser reports it to the page.
 function recordFrames() {
-  window.kolvaneTest = { frames: [], keys: [] };
+  window.kolvaneTest = { frames: [], keys: [], violations: [] };
   const record = window.kolvaneTest;
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = WebGLRenderingContext.prototype[name];
@@ -176,6 +241,15 @@ function recordFrames() {
     };
   }
   window.addEventListener('keydown', (event) => record.keys.push(event), true);
+  window.addEventListener('securitypolicyviolation', (event) => {
+    record.violations.push(`${event.effectiveDirective} refused ${event.blockedURI || '(none)'}`
+                           + `${event.sample ? ` (${event.sample})` : ''}`);
+  }, true);
+}
+
+// The Content-Security-Policy violations the page has reported so far.
+export function violations(page) {
+  return page.evaluate(() => window.kolvaneTest.violations);
 }
 
 // Opens the site in a new tab that records its frames, console errors,

@@ -11,7 +11,7 @@ import tempfile
 import time
 import zipfile
 
-EXPECTED = ["index.html", "kolvane-page.js", "kolvane.js", "kolvane.wasm", "kolvane.png", "LICENSE.txt"]
+EXPECTED = ["index.html", "kolvane.css", "kolvane-page.js", "kolvane.js", "kolvane.wasm", "kolvane.png", "LICENSE.txt"]
 
 
 def main():

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A GLUT program that opens the same window as kolvane, through the same
-// window module (app/window.h), and quits on the same keys, but has none of
-// its ray tracing or drawing code.
+// A GLUT program that opens the same window as kolvane and draws into it,
+// through the same window module (app/window.h), and quits on the same keys,
+// but has none of its ray tracing.
 //
 //   bare_glut [GLUT options]            draws nothing at all
 //   bare_glut [GLUT options] PICTURE    draws the 280 x 280 packed RGB rows
@@ -17,7 +17,6 @@
 // the baselines of the start-up figures: the bare window, and kolvane minus
 // its render pass.
 
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -29,7 +28,8 @@
 
 namespace {
 
-constexpr int WINDOW_SIZE = 280;
+// The rows that drawPicture draws: the program's image, 280 x 280.
+constexpr int PICTURE_SIZE = 280;
 
 int windowId = 0;
 std::vector<unsigned char> picture;
@@ -37,12 +37,7 @@ bool leaking = false;
 
 void drawNothing() {}
 
-void drawPicture() {
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gluOrtho2D(0, WINDOW_SIZE, 0, WINDOW_SIZE);
-    glRasterPos2i(0, 0);
+void showPicture() {
     const unsigned char* pixels = picture.data();
     if (leaking) {
         // Lost on purpose when this draw returns: a block of the program's
@@ -51,8 +46,7 @@ void drawPicture() {
         std::copy(picture.begin(), picture.end(), copy);
         pixels = copy;
     }
-    glDrawPixels(WINDOW_SIZE, WINDOW_SIZE, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    glutSwapBuffers();
+    drawPicture(pixels);
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
@@ -62,7 +56,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
 }
 
 bool readPicture(const char* path) {
-    picture.resize(3 * WINDOW_SIZE * WINDOW_SIZE);
+    picture.resize(3 * PICTURE_SIZE * PICTURE_SIZE);
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return false;
@@ -78,14 +72,14 @@ int main(int argc, char** argv) {
     windowId = openWindow(argc, argv, "bare GLUT");
     const bool drawing = argc > 1;
     leaking = argc > 2 && std::strcmp(argv[2], "--leak") == 0;
-    glutDisplayFunc(drawing ? drawPicture : drawNothing);
+    glutDisplayFunc(drawing ? showPicture : drawNothing);
     glutKeyboardFunc(keyboard);
     if (drawing) {
         if (!readPicture(argv[1])) {
             std::fprintf(stderr, "cannot read %zu bytes from %s\n", picture.size(), argv[1]);
             return 1;
         }
-        drawPicture();
+        showPicture();
     }
     glutMainLoop();
     return 0;

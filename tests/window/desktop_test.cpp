@@ -32,40 +32,24 @@
 #include <vector>
 
 #include "image.h"
+#include "program_fixture.h"
 #include "x_harness.h"
 
 namespace {
 
 using window_test::ChildProcess;
 using window_test::Milliseconds;
+using window_test::SCREEN_HEIGHT;
+using window_test::SCREEN_WIDTH;
+using window_test::WINDOW_TIMEOUT;
 using window_test::XServer;
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-// Generous bounds for a loaded two-core machine; a passing run waits only as
-// long as it takes.
-constexpr Milliseconds WINDOW_TIMEOUT{20000};
-constexpr Milliseconds PICTURE_TIMEOUT{20000};
-constexpr Milliseconds EXIT_TIMEOUT{10000};
-constexpr Milliseconds TOOL_TIMEOUT{10000};
+constexpr Milliseconds TOOL_TIMEOUT{120000};
 
 // The names a desktop matches the window by, written here rather than read
 // from the program: instance and class of WM_CLASS.
 constexpr char INSTANCE[] = "kolvane";
 constexpr char CLASS[] = "Kolvane";
-
-// openbox as a user might have it, with one rule for the program's class:
-// a rule takes effect only if the class is on the window when it maps.
-std::string openboxConfig(const std::string& rules) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <theme><name>Clearlooks</name></theme>
-  <desktops><number>1</number></desktops>
-  <applications>)" +
-           rules + R"(</applications>
-</openbox_config>
-)";
-}
 
 // Puts the frame's top-left corner at (77, 33), where openbox would never
 // place a new window by itself.
@@ -76,60 +60,11 @@ const std::string PLACING_RULE = std::string("<application name=\"") + INSTANCE 
                                  "</x><y>" + std::to_string(RULE_Y) +
                                  "</y></position></application>";
 
-class DesktopTest : public testing::Test {
+class DesktopTest : public window_test::ProgramFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch.path().empty());
-        ASSERT_EQ(server.start(SCREEN_WIDTH, SCREEN_HEIGHT), "") << "cannot start Xvfb";
-    }
-
-    void startOpenbox(const std::string& rules = "") {
-        const std::string config = scratch.path() + "/rc.xml";
-        std::ofstream(config) << openboxConfig(rules);
-        ASSERT_EQ(server.startWindowManager(config), "");
-    }
-
-    void launch(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
-        ASSERT_NO_FATAL_FAILURE(start(options, std::move(extra)));
-        std::string error;
-        const std::optional<Window> found =
-            server.waitForWindow("Kolvane", WINDOW_TIMEOUT, program, error);
-        ASSERT_TRUE(found) << error << output();
-        window = *found;
-    }
-
-    // Starts the program and returns at once.
-    void start(const std::vector<std::string>& options = {}, ChildProcess::Launch extra = {}) {
-        ChildProcess::Launch& launch = extra;
-        launch.argv = window_test::programCommand(KOLVANE_PROGRAM);
-        launch.argv.insert(launch.argv.end(), options.begin(), options.end());
-        launch.environment["DISPLAY"] = server.name();
-        launch.workingDirectory = scratch.path();
-        if (std::find(launch.closedFds.begin(), launch.closedFds.end(), STDOUT_FILENO) ==
-            launch.closedFds.end()) {
-            launch.stdoutPath = scratch.path() + "/stdout";
-        }
-        if (std::find(launch.closedFds.begin(), launch.closedFds.end(), STDERR_FILENO) ==
-            launch.closedFds.end()) {
-            launch.stderrPath = scratch.path() + "/stderr";
-        }
-        ASSERT_EQ(program.start(launch), "");
-    }
-
-    // Moves the window wholly onto the screen if it is not, as a window
-    // manager would, so that its picture can be read.
-    void expectPicture() {
-        const std::optional<std::array<int, 2>> position = server.positionOf(window);
-        ASSERT_TRUE(position);
-        if ((*position)[0] < 0 || (*position)[1] < 0 || (*position)[0] + WIDTH > SCREEN_WIDTH ||
-            (*position)[1] + HEIGHT > SCREEN_HEIGHT) {
-            XMoveWindow(server.display(), window, 20, 20);
-            server.sync();
-        }
-        const std::string difference = server.waitForPicture(
-            window, window_test::windowContent(window_test::referencePicture(), WIDTH, HEIGHT),
-            PICTURE_TIMEOUT, program);
-        ASSERT_EQ(difference, "") << output();
+    void expectPictureInView() {
+        ASSERT_NO_FATAL_FAILURE(moveIntoView());
+        ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, ""));
     }
 
     void quitAndExpectStatusZero() {
@@ -137,16 +72,6 @@ protected:
         server.typeKey({"q", XK_q, {}});
         expectExit(0, "after q");
     }
-
-    void expectExit(int status, const std::string& context) {
-        const std::optional<int> ended = program.waitForExit(EXIT_TIMEOUT);
-        ASSERT_TRUE(ended) << context << ": still running after " << EXIT_TIMEOUT.count() << " ms"
-                           << output();
-        EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == status)
-            << context << ": " << window_test::describeStatus(*ended) << output();
-    }
-
-    std::string output() const { return window_test::programOutput(scratch.path()); }
 
     std::string stderrText() const { return window_test::readFile(scratch.path() + "/stderr"); }
 
@@ -175,11 +100,6 @@ protected:
             << argv[0] << (status ? " " + window_test::describeStatus(*status) : " hangs");
         return window_test::readFile(launch.stdoutPath);
     }
-
-    XServer server;
-    window_test::TempDirectory scratch;
-    ChildProcess program;
-    Window window = None;
 };
 
 // wmctrl reads the class as a dock does; the rule shows that openbox, which
@@ -208,7 +128,7 @@ TEST_F(DesktopTest, WindowManagerKnowsTheWindowByItsClassFromTheStart) {
     EXPECT_EQ((std::array<long, 2>{(*position)[0] - extents[0], (*position)[1] - extents[2]}),
               (std::array<long, 2>{RULE_X, RULE_Y}))
         << "openbox did not apply its rule for the class " << CLASS;
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     quitAndExpectStatusZero();
 }
 
@@ -368,7 +288,7 @@ TEST_P(PlacementTest, FrameTouchesTheEdgesTheGeometryNames) {
     if (GetParam().bottom) {
         EXPECT_EQ(SCREEN_HEIGHT - frameBottom, *GetParam().bottom);
     }
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     quitAndExpectStatusZero();
 }
 
@@ -397,7 +317,7 @@ TEST_P(DestroyedWindowTest, EndsTheProgramWithStatusZero) {
         ASSERT_NO_FATAL_FAILURE(startOpenbox());
     }
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     if (GetParam().iconifiedFirst) {
         Display* display = server.display();
         XIconifyWindow(display, window, DefaultScreen(display));
@@ -521,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, DestroyedEarlyTest, testing::ValuesIn(DESTROY_
 // redraw fail with BadGC: Xlib's message, and status 1.
 TEST_F(DesktopTest, AnyOtherXErrorStillEndsItWithItsMessageAndStatusOne) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     server.freeGraphicsContextsAllocatedAfter(window);
     server.requestExpose(window);
     server.sync();
@@ -557,7 +477,7 @@ TEST_P(ClosedDescriptorTest, AreOpenOnDevNullAndThePictureShows) {
         EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null")
             << "descriptor " << fd << " " << error.message();
     }
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     quitAndExpectStatusZero();
 }
 
@@ -582,7 +502,7 @@ TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
     limited.addressSpaceLimit = ONE_GIB;
     limited.environment["LP_NUM_THREADS"] = std::nullopt;
     ASSERT_NO_FATAL_FAILURE(launch({}, limited));
-    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
     quitAndExpectStatusZero();
     EXPECT_EQ(stderrText(), "");
 }

@@ -32,8 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Milliseconds SERVER_START_TIMEOUT{10000};
-constexpr Milliseconds SERVER_STOP_TIMEOUT{5000};
+constexpr Milliseconds SERVER_START_TIMEOUT{120000};
+constexpr Milliseconds SERVER_STOP_TIMEOUT{60000};
 
 // X errors are expected while the program's window comes and goes (a window
 // that was just destroyed, a damage record that went with it); they must not

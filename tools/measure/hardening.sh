@@ -37,13 +37,21 @@ for ((round = 1; round <= rounds; ++round)); do
     done
 done
 
-# With a minimum time of 0 the benchmark runs renderImage exactly once.
+# With a minimum time of 0 the benchmark runs renderImage exactly once. The
+# benchmark calls the render pass with the path it takes, so that is the
+# function collected.
 echo "instructions of one renderImage (callgrind):"
 for dir in build/bench build/bench-hardened; do
     out=$(mktemp)
-    valgrind --tool=callgrind --toggle-collect='renderImage(Image&)' --callgrind-out-file="$out" \
+    valgrind --tool=callgrind --toggle-collect='renderImage(Image&, RenderPath)' \
+        --callgrind-out-file="$out" \
         "$dir/bench/kolvane_bench" --benchmark_filter='^renderImage$' --benchmark_min_time=0 \
         >/dev/null 2>&1
-    printf '%-22s %s\n' "$dir" "$(sed -n 's/^summary: //p' "$out")"
+    count=$(sed -n 's/^summary: //p' "$out")
     rm -f "$out"
+    if [ -z "$count" ] || [ "$count" = 0 ]; then
+        echo "hardening.sh: callgrind counted nothing for renderImage in $dir" >&2
+        exit 1
+    fi
+    printf '%-22s %s\n' "$dir" "$count"
 done

@@ -14,6 +14,11 @@
 #       a real window: the window tests of the Linux build HOST_BUILD (the ci
 #       build; build/release by default), started under Wine on their own
 #       Xvfb servers.
+#   tools/windows/check.sh exit [HOST_BUILD]   how wine.sh starts and ends
+#       the exe, with HOST_BUILD's tests/window/exit_probe.cpp preloaded:
+#       its processes are laid out without randomization, and with a forced
+#       slow exit Wine kills the program with SIGKILL while wine.sh still
+#       gives its Windows status, 0 after each quit key.
 #
 # Wine's sessions are ended by tools/windows/wine.sh --stop (the test
 # windows.stop-wine, once every Windows test is done).
@@ -37,11 +42,11 @@ unpacked=build/windows/unpacked
 
 case $mode in
     exe) ;;
-    window)
+    window | exit)
         host_build=${2:-build/release}
         ;;
     *)
-        echo "usage: $0 exe | window [HOST_BUILD]" >&2
+        echo "usage: $0 exe | window [HOST_BUILD] | exit [HOST_BUILD]" >&2
         exit 2
         ;;
 esac
@@ -90,7 +95,7 @@ if [ "$host_build" = build/release ]; then
     if [ ! -f build/release/CMakeCache.txt ]; then
         cmake --preset release -DKOLVANE_WARNINGS_AS_ERRORS=ON >/dev/null
     fi
-    cmake --build --preset release --target window_test >/dev/null
+    cmake --build --preset release --target window_test kolvane_exit_probe >/dev/null
 fi
 [ -f "$unpacked/$folder/kolvane.exe" ] || fail "no $unpacked/$folder/kolvane.exe: run $0 exe first"
 
@@ -103,6 +108,51 @@ export KOLVANE_TEST_PROGRAM="$KOLVANE_ROOT/tools/windows/wine.sh --fresh $progra
 # Windows DISPLAY is not set and freeglut says nothing.
 windows_path="Z:${program//\//\\}"
 export KOLVANE_TEST_ALLOWED_STDERR="freeglut ($windows_path): fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect"$'\r\n'"This is quite likely caused by a bad '-display' parameter"$'\r\n'
+if [ "$mode" = exit ]; then
+    probe="$(cd "$host_build" && pwd)/tests/window/libkolvane_exit_probe.so"
+    [ -f "$probe" ] || fail "no $probe: build the window tests of $host_build"
+    # The layout: no randomization, so the heap follows Wine's loader.
+    layout=$(mktemp)
+    LD_PRELOAD="$probe" KOLVANE_PROBE_NAME=cmd KOLVANE_PROBE_LAYOUT_FILE="$layout" \
+        tools/windows/wine.sh --fresh cmd /c exit 0 || fail "cmd /c exit 0 failed under wine.sh"
+    personality=$(head -n 1 "$layout")
+    heap=$(sed -n 's/^\([0-9a-f]*\)-.*\[heap\]$/\1/p' "$layout")
+    rm -f "$layout"
+    [[ "$personality" =~ ^[0-9a-f]+$ ]] && (((0x$personality & 0x0040000) != 0)) ||
+        fail "Wine's process ran with personality '$personality', its address space randomized"
+    echo "Wine's process: personality $personality (no randomization), heap at 0x$heap"
+    quit_tests=(ctest --test-dir "$host_build/tests/window" -L window --no-tests=error --output-on-failure)
+    # The cause of the slow exit's 137: with Wine's own status, the program
+    # quit with q and slow to exit is killed.
+    log=$(mktemp)
+    status=0
+    LD_PRELOAD="$probe" KOLVANE_PROBE_NAME=kolvane.exe KOLVANE_PROBE_SLOW_EXIT=1 \
+        KOLVANE_TEST_PROGRAM="$KOLVANE_ROOT/tools/windows/wine.sh --fresh --unix-status $program" \
+        "${quit_tests[@]}" -R '^Keys/QuitKeyTest\.[A-Za-z]*/q( |$)' >"$log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q 'q: exited with status 137' "$log"; then
+        cat "$log"
+        rm -f "$log"
+        fail "kolvane.exe, slow to exit, was not killed under plain wine: the forced slow exit no longer shows the kill"
+    fi
+    rm -f "$log"
+    echo "kolvane.exe slow to exit, Wine's own status: 137, killed by wineserver"
+    # The fix: wine.sh gives the Windows status, 0 after each quit key...
+    LD_PRELOAD="$probe" KOLVANE_PROBE_NAME=kolvane.exe KOLVANE_PROBE_SLOW_EXIT=1 \
+        "${quit_tests[@]}" -R '^Keys/QuitKeyTest\.' -j "$(jobs_count)" ||
+        fail "kolvane.exe, slow to exit, did not end with status 0 after its quit keys under wine.sh"
+    # ... and any other status as it is, in a session of its own and in the
+    # shared one (cmd.exe ending with 3).
+    for session in --fresh ""; do
+        status=0
+        # shellcheck disable=SC2086 # no word when empty
+        LD_PRELOAD="$probe" KOLVANE_PROBE_NAME=cmd KOLVANE_PROBE_SLOW_EXIT=1 \
+            tools/windows/wine.sh $session cmd /c exit 3 || status=$?
+        [ "$status" -eq 3 ] || fail "wine.sh ${session:-(shared session)} gave status $status for cmd /c exit 3, slow to exit"
+    done
+    echo "slow to exit under wine.sh: status 0 after each quit key, 3 from cmd /c exit 3"
+    exit 0
+fi
+
 # Left out, because they test the X11 side of Linux's freeglut or Wine
 # itself rather than the program:
 #  - OpensOneTopLevelWindow...: Wine keeps windows of its own on the root,

@@ -7,6 +7,7 @@
 #   tools/windows/wine.sh PROGRAM.exe [ARGUMENT...]
 #   tools/windows/wine.sh --fresh PROGRAM.exe [ARGUMENT...]
 #   tools/windows/wine.sh --stop
+#   tools/windows/wine.sh --fresh --unix-status PROGRAM.exe [ARGUMENT...]
 #
 # The prefix is made on first use, once, also when several runs start at the
 # same time. Plain runs share one Wine session; its server and Wine's own
@@ -23,6 +24,15 @@
 # Wine's own messages are switched off, and so are the helpers that would
 # install menu entries or ask to download Mono and Gecko: nothing may wait
 # for a user.
+#
+# The exit status is the program's Windows one, which Windows gives its
+# parent: every program runs under kolvane_exit_status.exe
+# (tools/windows/exit-status), which waits for it and writes that status to
+# a file. The status of Wine's own Unix process is not the program's:
+# wineserver kills that process with SIGKILL (status 137) when it is still
+# exiting one second after the program's last thread ended, which happens
+# on a busy machine. Built with the MinGW-w64 toolchain into the state
+# folder on first use.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 state="${KOLVANE_WINE_STATE:-$root/build/windows/wine}"
@@ -35,10 +45,38 @@ export XDG_CONFIG_HOME="$state/config"
 export XDG_DATA_HOME="$state/data"
 export WINEPREFIX="$state/prefix"
 export WINEARCH=win64
-export WINEDEBUG=-all
+# KOLVANE_WINEDEBUG gives Wine's own messages back when a run is looked
+# into (err+all, say); they would fail the tests that read the output.
+export WINEDEBUG="${KOLVANE_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # How long a shared session outlives its last program, in seconds.
 LINGER=120
+# Every Windows process starts through this.
+fixed_layout=(setarch -R)
+
+# windows_path PATH: the absolute Unix path as Wine's drive Z: names it.
+windows_path() {
+    local path=$1
+    echo "Z:${path//\//\\}"
+}
+
+# exit_with_windows_status STATUS_FILE WINE_STATUS: ends with the status that
+# kolvane_exit_status.exe wrote, as Wine maps a Windows status to a Unix one
+# (its low byte, or 1 where that is 0 but the status is not). Without one the
+# program never ended as a Windows program (it could not start, or Wine
+# failed first), and that is a failure whatever Wine's own status.
+exit_with_windows_status() {
+    local written
+    written=$(cat "$1" 2>/dev/null || true)
+    if ! [[ "$written" =~ ^[0-9]+$ ]]; then
+        echo "wine.sh: the program left no Windows exit status (wine's own status: $2)" >&2
+        exit $(($2 == 0 ? 125 : $2))
+    fi
+    if [ $((written & 255)) -eq 0 ] && [ "$written" -ne 0 ]; then
+        exit 1
+    fi
+    exit $((written & 255))
+}
 
 if [ "${1:-}" = --stop ]; then
     for prefix in "$WINEPREFIX" "$state"/sessions/*/prefix; do
@@ -52,17 +90,45 @@ fi
 
 exec {lock}>"$state/prefix.lock"
 flock "$lock"
+launcher="$state/exit-status/kolvane_exit_status.exe"
+if [ ! -e "$launcher" ] || [ "$root/tools/windows/exit-status/exit_status.cpp" -nt "$launcher" ]; then
+    { cmake -S "$root/tools/windows/exit-status" -B "$state/exit-status" -DCMAKE_BUILD_TYPE=Release \
+        --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" &&
+        cmake --build "$state/exit-status"; } >"$state/exit-status.log" 2>&1 </dev/null {lock}>&- 3>&- ||
+        { cat "$state/exit-status.log" >&2; echo "wine.sh: cannot build kolvane_exit_status.exe" >&2; exit 1; }
+fi
 if [ ! -e "$state/prefix.ready" ]; then
     # wineboot reports its progress on stdout and stderr; neither is the
     # program's output.
     # Wine's server and background programs must not hold the lock.
-    wineboot -i >"$state/wineboot.log" 2>&1 </dev/null {lock}>&-
+    "${fixed_layout[@]}" wineboot -i >"$state/wineboot.log" 2>&1 </dev/null {lock}>&- 3>&-
     wineserver -w
     touch "$state/prefix.ready"
 fi
 
+# The program's errors go to fd 3; the shell's own note of a Wine process
+# killed by a signal is not the program's output and goes nowhere.
+exec 3>&2
+fresh=
 if [ "${1:-}" = --fresh ]; then
+    fresh=1
     shift
+fi
+# --unix-status gives the status of Wine's Unix process instead, without
+# kolvane_exit_status.exe: the Windows check shows with it why the launcher
+# is needed.
+unix_status=
+if [ -n "$fresh" ] && [ "${1:-}" = --unix-status ]; then
+    unix_status=1
+    shift
+fi
+# The launcher hands the program's name to Windows, which reads an absolute
+# Unix path as one on the current drive; name its drive.
+if [[ "${1:-}" == /* ]]; then
+    set -- "$(windows_path "$1")" "${@:2}"
+fi
+
+if [ -n "$fresh" ]; then
     exec {lock}>&-
     session=$(mktemp -d "$state/sessions/XXXXXX")
     # The DLLs are never written, so links do; the registry is rewritten in
@@ -84,35 +150,34 @@ if [ "${1:-}" = --fresh ]; then
     }
     trap end_session EXIT
     trap 'exit 143' TERM INT
-    status=0
-    wine "$@" </dev/null &
+    status_file="$session/status"
+    wine_status=0
+    if [ -n "$unix_status" ]; then
+        "${fixed_layout[@]}" wine "$@" </dev/null 2>&3 3>&- &
+    else
+        KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" "${fixed_layout[@]}" wine "$launcher" "$@" \
+            </dev/null 2>&3 3>&- &
+    fi
     program=$!
-    wait "$program" || status=$?
+    { wait "$program"; } 2>/dev/null || wine_status=$?
     program=
-    exit "$status"
+    if [ -n "$unix_status" ]; then
+        exit "$wine_status"
+    fi
+    exit_with_windows_status "$status_file" "$wine_status"
 fi
 
 # A server started here runs on its own; wineboot then brings up Wine's
 # background programs in it. When a server is running already, the first
 # command fails and nothing is started.
-if wineserver -p"$LINGER" </dev/null >/dev/null 2>&1 {lock}>&-; then
-    wine wineboot </dev/null >/dev/null 2>&1 {lock}>&-
+if wineserver -p"$LINGER" </dev/null >/dev/null 2>&1 {lock}>&- 3>&-; then
+    "${fixed_layout[@]}" wine wineboot </dev/null >/dev/null 2>&1 {lock}>&- 3>&-
 fi
 exec {lock}>&-
-# Now and then Wine's loader dies at the program's exit, after the program
-# has done all its work, with glibc's "Inconsistency detected by ld.so:
-# dl-fini.c" and status 127 (seen with Wine 8.0 while another Wine session
-# was starting). Such a run is repeated once; its output is held back until
-# the run that counts, so that a listing of tests is never printed twice.
-output=$(mktemp) errors=$(mktemp)
-trap 'rm -f "$output" "$errors"' EXIT
-for attempt in 1 2; do
-    status=0
-    wine "$@" </dev/null >"$output" 2>"$errors" || status=$?
-    if [ "$status" -ne 127 ] || ! grep -q 'Inconsistency detected by ld.so' "$errors" || [ "$attempt" = 2 ]; then
-        break
-    fi
-done
-cat "$output"
-cat "$errors" >&2
-exit "$status"
+status_file=$(mktemp "$state/status.XXXXXX")
+trap 'rm -f "$status_file"' EXIT
+wine_status=0
+{ KOLVANE_EXIT_STATUS_FILE="$(windows_path "$status_file")" "${fixed_layout[@]}" wine "$launcher" "$@" \
+    </dev/null 2>&3 3>&-; } 2>/dev/null ||
+    wine_status=$?
+exit_with_windows_status "$status_file" "$wine_status"

@@ -67,7 +67,7 @@ async function renderInChromium(browser, origin) {
 
 async function main() {
   const sizes = {};
-  for (const name of ['index.html', 'kolvane-page.js', 'kolvane.js', 'kolvane.wasm']) {
+  for (const name of ['index.html', 'kolvane.css', 'kolvane-page.js', 'kolvane.js', 'kolvane.wasm']) {
     const bytes = fs.readFileSync(path.join(site, name));
     sizes[name] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   }
@@ -86,7 +86,7 @@ async function main() {
   const nativeBefore = nativeRun();
 
   const buildServer = await serve(values.build);
-  const { browser, close } = await launch('chromium');
+  const { browser, close } = await launch('chromium', { stateDir: path.join(values.build, 'bench', 'state') });
   let chromium;
   const firstFrames = [];
   try {
