@@ -19,7 +19,7 @@ import { PNG } from 'pngjs';
 
 import {
   expectViewport, knownPictureDigest, launch, openPage, pageText, serve, settle, setViewport, unpackZip, violations,
-  waitForFrame, waitForKeys, WAIT_MS,
+  waitForFrame, waitForKeys, waitInPage,
 } from './harness.mjs';
 
 const ENDED = /Kolvane has ended \(exit status 0\)\. Reload the page to start it again\./;
@@ -75,8 +75,7 @@ async function press(page, key) {
 async function expectEndedBy(page, key) {
   const framesAtEnd = (await settle(page)).length;
   await press(page, key);
-  await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: WAIT_MS, polling: 50 },
-                             'Kolvane has ended');
+  await waitInPage(page, (text) => document.body.innerText.includes(text), 'Kolvane has ended');
   assert.match(await pageText(page), ENDED);
   assert.equal(await canvasCount(page), 0, 'the canvas is gone');
   // The program takes no more keys: not the quit keys, not any other. The
@@ -155,9 +154,9 @@ const CASES = {
     let drawn = (await settle(page)).length;
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: WAIT_MS, polling: 50 });
+    await waitInPage(page, () => document.visibilityState === 'hidden');
     await page.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: WAIT_MS, polling: 50 });
+    await waitInPage(page, () => document.visibilityState === 'visible');
     await waitForFrame(page, drawn);
     await other.close();
     let frames = await settle(page);
@@ -182,8 +181,7 @@ const CASES = {
 
 // With WebGL turned off (launched so), a message in place of the canvas.
 CASES['no-webgl'] = async ({ page, log }) => {
-  await page.waitForFunction((text) => document.body.innerText.includes(text), { timeout: WAIT_MS, polling: 50 },
-                             'Kolvane needs WebGL');
+  await waitInPage(page, (text) => document.body.innerText.includes(text), 'Kolvane needs WebGL');
   assert.match(await pageText(page), NO_WEBGL);
   assert.equal(await canvasCount(page), 0, 'the message stands in place of the canvas');
   // The page has loaded, so a script it added would have been fetched by

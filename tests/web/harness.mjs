@@ -12,9 +12,11 @@ import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+// Debian's, unless KOLVANE_TEST_CHROMIUM or KOLVANE_TEST_FIREFOX names
+// another build of the same browser.
 const BROWSERS = {
-  chromium: '/usr/bin/chromium',
-  firefox: '/usr/bin/firefox-esr',
+  chromium: process.env.KOLVANE_TEST_CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.KOLVANE_TEST_FIREFOX || '/usr/bin/firefox-esr',
 };
 
 // How long a wait for something the page does may take before the test
@@ -295,13 +297,37 @@ export async function expectViewport(page, { width, height, deviceScaleFactor })
 // from one reading of the page: a frame drawn just after it, its digest not
 // yet known, cannot take its place.
 export async function waitForFrame(page, count = 0) {
-  const found = await page.waitForFunction((after) => {
+  return waitInPage(page, (after) => {
     const { frames } = window.kolvaneTest;
     return frames.length > after && frames.every((frame) => frame.digest) && { count: frames.length, ...frames.at(-1) };
-  }, { timeout: WAIT_MS, polling: 50 }, count);
-  const frame = await found.jsonValue();
-  await found.dispose();
-  return frame;
+  }, count);
+}
+
+// Waits until `predicate(...args)`, run in the page every 50 ms, returns
+// something true, and returns that (as JSON). Puppeteer's own
+// waitForFunction makes its predicate with Function() in the page, which
+// the page's Content-Security-Policy refuses in Firefox ESR 140 ("call to
+// Function() blocked by CSP"); here the whole wait is one function that the
+// browser itself runs in the page, as page.evaluate does, which no policy
+// of the page's governs.
+export function waitInPage(page, predicate, ...args) {
+  const wait = new Function('args', 'timeout', `
+    const predicate = ${predicate};
+    return new Promise((resolve, reject) => {
+      const started = performance.now();
+      const check = () => {
+        const found = predicate(...args);
+        if (found) {
+          resolve(found);
+        } else if (performance.now() - started > timeout) {
+          reject(new Error('waited ' + timeout + ' ms in the page for ' + predicate));
+        } else {
+          setTimeout(check, 50);
+        }
+      };
+      check();
+    });`);
+  return page.evaluate(wait, args, WAIT_MS);
 }
 
 // Waits until two animation frames in a row pass in which the program draws
@@ -330,8 +356,7 @@ export async function settle(page) {
 
 // Waits until the page has seen at least `count` keydown events.
 export async function waitForKeys(page, count) {
-  await page.waitForFunction((least) => window.kolvaneTest.keys.length >= least, { timeout: WAIT_MS, polling: 50 },
-                             count);
+  await waitInPage(page, (least) => window.kolvaneTest.keys.length >= least, count);
 }
 
 export function pageText(page) {
