@@ -11,7 +11,13 @@
 //       packets, writes the picture and prints the fastest render, without
 //       the scene's build: "Embree render: S ms (single rays), P ms
 //       (packets of 16), fastest F ms".
+// Debian 12 has Embree 3 and Debian 13 Embree 4, whose ray queries take no
+// context; CMake says which (KOLVANE_EMBREE_VERSION).
+#if KOLVANE_EMBREE_VERSION >= 4
+#include <embree4/rtcore.h>
+#else
 #include <embree3/rtcore.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +34,39 @@
 #include "trace_constants.h"
 
 namespace {
+
+// The four queries, the same calls in both versions but for Embree 3's
+// context.
+#if KOLVANE_EMBREE_VERSION >= 4
+struct QueryContext {};
+void intersect1(RTCScene scene, QueryContext& /*unused*/, RTCRayHit& hit) {
+    rtcIntersect1(scene, &hit);
+}
+void occluded1(RTCScene scene, QueryContext& /*unused*/, RTCRay& ray) { rtcOccluded1(scene, &ray); }
+void intersect16(const int* valid, RTCScene scene, QueryContext& /*unused*/, RTCRayHit16& hits) {
+    rtcIntersect16(valid, scene, &hits);
+}
+void occluded16(const int* valid, RTCScene scene, QueryContext& /*unused*/, RTCRay16& rays) {
+    rtcOccluded16(valid, scene, &rays);
+}
+#else
+struct QueryContext {
+    RTCIntersectContext context{};
+    QueryContext() { rtcInitIntersectContext(&context); }
+};
+void intersect1(RTCScene scene, QueryContext& query, RTCRayHit& hit) {
+    rtcIntersect1(scene, &query.context, &hit);
+}
+void occluded1(RTCScene scene, QueryContext& query, RTCRay& ray) {
+    rtcOccluded1(scene, &query.context, &ray);
+}
+void intersect16(const int* valid, RTCScene scene, QueryContext& query, RTCRayHit16& hits) {
+    rtcIntersect16(valid, scene, &query.context, &hits);
+}
+void occluded16(const int* valid, RTCScene scene, QueryContext& query, RTCRay16& rays) {
+    rtcOccluded16(valid, scene, &query.context, &rays);
+}
+#endif
 
 // Where a mirror or shadow ray starts beyond the surface it leaves: single
 // precision cannot start it exactly on the surface as Kolvane does.
@@ -151,8 +190,7 @@ RTCRay rayFrom(Float3 origin, Float3 direction, float tnear, float tfar) {
 }
 
 void renderSingle(RTCScene scene, const Shading& shading, Image& image) {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
+    QueryContext context;
     const Float3 eyePoint = toFloat3(eye);
     for (int pixel = 0; pixel < WIDTH * HEIGHT; ++pixel) {
         Float3 origin = eyePoint;
@@ -164,7 +202,7 @@ void renderSingle(RTCScene scene, const Shading& shading, Image& image) {
             RTCRayHit hit{};
             hit.ray = rayFrom(origin, direction, start, INFINITY);
             hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(scene, &context, &hit);
+            intersect1(scene, context, hit);
             if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
                 break;
             }
@@ -179,7 +217,7 @@ void renderSingle(RTCScene scene, const Shading& shading, Image& image) {
                     lightTerms(shading, sphere, bounce.point, bounce.normal, bounce.mirror);
                 if (terms.facing) {
                     RTCRay shadow = rayFrom(bounce.point, terms.towards, RAY_START, terms.distance);
-                    rtcOccluded1(scene, &context, &shadow);
+                    occluded1(scene, context, shadow);
                     if (shadow.tfar >= 0) {
                         colour = colour +
                                  (weight * (terms.diffuse + terms.highlight)) * shading.lightColour;
@@ -199,8 +237,7 @@ void renderSingle(RTCScene scene, const Shading& shading, Image& image) {
 }
 
 void renderPackets(RTCScene scene, const Shading& shading, Image& image) {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
+    QueryContext context;
     const Float3 eyePoint = toFloat3(eye);
     for (int first = 0; first < WIDTH * HEIGHT; first += PACKET) {
         Float3 origin[PACKET];
@@ -230,7 +267,7 @@ void renderPackets(RTCScene scene, const Shading& shading, Image& image) {
                 hits.ray.mask[j] = static_cast<unsigned>(-1);
                 hits.hit.geomID[j] = RTC_INVALID_GEOMETRY_ID;
             }
-            rtcIntersect16(valid, scene, &context, &hits);
+            intersect16(valid, scene, context, hits);
             RTCRay16 shadows{};
             int shadowValid[PACKET]{};
             LightTerms terms[PACKET]{};
@@ -272,7 +309,7 @@ void renderPackets(RTCScene scene, const Shading& shading, Image& image) {
                 direction[j] = bounce.mirror;
             }
             if (any) {
-                rtcOccluded16(shadowValid, scene, &context, &shadows);
+                occluded16(shadowValid, scene, context, shadows);
                 for (int j = 0; j < PACKET; ++j) {
                     if (shadowValid[j] != 0 && shadows.tfar[j] >= 0) {
                         colour[j] =
