@@ -32,7 +32,18 @@
 # wineserver kills that process with SIGKILL (status 137) when it is still
 # exiting one second after the program's last thread ended, which happens
 # on a busy machine. Built with the MinGW-w64 toolchain into the state
-# folder on first use.
+# folder on first use. --unix-status gives Wine's own status instead, for
+# the check that shows the kill (tools/windows/check.sh exit).
+#
+# Wine's processes start with the address space laid out without
+# randomization (setarch -R; their children inherit it). Wine keeps fixed
+# addresses below 2 GiB for itself (0x7ffe0000 is Windows' shared user
+# data), and the kernel puts a program's heap anywhere in the gigabyte above
+# its end: above Wine's loader at 0x7d400000 that heap lands on Wine's
+# addresses about once in a thousand starts, and Wine then cannot start the
+# program ("failed to map the shared user data", status 1, or
+# CreateProcess's error 1359). Without randomization the heap follows the
+# loader, every time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 state="${KOLVANE_WINE_STATE:-$root/build/windows/wine}"
