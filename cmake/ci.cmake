@@ -201,6 +201,8 @@ kolvane_ci_check(package.arm64 LABELS package NEEDS build.package-arm64
 kolvane_ci_jobs(package.deb package.arm64)
 set_property(TEST package.arm64 APPEND PROPERTY ENVIRONMENT KOLVANE_HOST_BUILD=${CMAKE_BINARY_DIR})
 set_tests_properties(package.deb PROPERTIES COST 900 RESOURCE_LOCK build/package)
+# Both run the program on an X server, where Mesa keeps its shader cache.
+kolvane_keep_test_state(package.deb package.arm64)
 
 # -- Windows: both builds' unit and golden tests under Wine, the exe and the
 # zip, and the exe in this build's window tests. Wine's sessions end once all
@@ -338,6 +340,8 @@ if(KOLVANE_CI_ROOTS)
               $<TARGET_FILE:window_test> $<TARGET_FILE:kolvane_screenshot>)
     # dist.tarball rebuilds build/package.
     set_tests_properties(package.install.debian${number} PROPERTIES RESOURCE_LOCK build/package)
+    # The installed program runs on this machine's X server.
+    kolvane_keep_test_state(package.install.debian${number})
   endforeach()
   set_property(TEST package.deb APPEND PROPERTY FIXTURES_SETUP package.built)
   kolvane_ci_check(suite.debian13 LABELS suite NEEDS suite.root.debian13
