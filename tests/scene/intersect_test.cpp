@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "components.h"
 #include "intersect.h"
 
@@ -25,6 +27,10 @@ const RayCase RAY_CASES[] = {
     {"Tangent", Vector(1, 0, 5), Vector(0, 0, -1), 5.0},
     {"JustBeyondTangent", Vector(1.0000001, 0, 5), Vector(0, 0, -1), 0.0},
 };
+
+// Without this GoogleTest prints a case as its raw bytes, the name's address
+// and padding included, and every build's test names differ.
+std::ostream& operator<<(std::ostream& out, const RayCase& rayCase) { return out << rayCase.name; }
 
 class IntersectTest : public testing::TestWithParam<RayCase> {};
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
-#include <string>
 #include <vector>
 
 #include "chains.h"
@@ -150,15 +149,10 @@ protected:
 
 using LaneTypes = testing::Types<double, Lanes<2>, LanePair<Lanes<4>>>;
 
-struct LaneTypeNames {
-    template <typename Lane>
-    // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest calls
-    static std::string GetName(int /*index*/) {
-        return std::to_string(LANES<Lane>) + "Lanes";
-    }
-};
-
-TYPED_TEST_SUITE(ChainsSumTest, LaneTypes, LaneTypeNames);
+// Numbered as GoogleTest numbers them, which CTest's names replace by the
+// lane type's own (ChainsSumTest.<test><Lanes<2, void>>); a name of another
+// kind would leave GoogleTest's whole listing line in them.
+TYPED_TEST_SUITE(ChainsSumTest, LaneTypes);
 
 TYPED_TEST(ChainsSumTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
     SceneOverride::clearSpheres();
