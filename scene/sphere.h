@@ -14,7 +14,9 @@ struct Sphere {
     double shininess = 0.0;
     Colour colour = Colour(1.0);
 
-    // The default sphere serves the tracer as the empty nearest-hit slot.
+    // The tracer never uses a default sphere (it marks a miss by the index -1,
+    // hit_maths.h): it only fills arrays that copies of the scene's spheres
+    // overwrite at once, as where the tests and the figure tool save them.
     Sphere() = default;
     Sphere(const Vector& centreValue, double radiusValue, const Colour& colourValue,
            double ambientValue, double reflectivityValue, double shininessValue)
