@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "chains.h"
@@ -149,10 +150,18 @@ protected:
 
 using LaneTypes = testing::Types<double, Lanes<2>, LanePair<Lanes<4>>>;
 
-// Numbered as GoogleTest numbers them, which CTest's names replace by the
-// lane type's own (ChainsSumTest.<test><Lanes<2, void>>); a name of another
-// kind would leave GoogleTest's whole listing line in them.
-TYPED_TEST_SUITE(ChainsSumTest, LaneTypes);
+// Named by the number of lanes alone: CTest's names replace a number by the
+// lane type's own (ChainsSumTest.<test><Lanes<2, void>>), and a name with
+// letters would leave GoogleTest's whole listing line in them.
+struct LaneTypeNames {
+    template <typename Lane>
+    // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest calls
+    static std::string GetName(int /*index*/) {
+        return std::to_string(LANES<Lane>);
+    }
+};
+
+TYPED_TEST_SUITE(ChainsSumTest, LaneTypes, LaneTypeNames);
 
 TYPED_TEST(ChainsSumTest, TermsAreAddedAmbientMirrorDiffuseHighlight) {
     SceneOverride::clearSpheres();
