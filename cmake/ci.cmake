@@ -51,9 +51,9 @@ set(KOLVANE_CI_BUILD_JOBS 2 CACHE STRING "Parallel jobs of each build a check ma
 set(KOLVANE_CI_TEST_JOBS 2 CACHE STRING "Parallel jobs of each ctest or script a check runs")
 # The render pass of the -O2 build (the instructions preset) may execute at
 # most this many instructions, counted by callgrind. On a processor with AVX2
-# it takes the AVX2 path (91.3 million, measured 2027-01-02 with Debian 12's
-# GCC 12; callgrind runs no AVX-512, so never that path), elsewhere the
-# baseline's (185.6 million).
+# it takes the AVX2 path (callgrind runs no AVX-512, so never that path),
+# elsewhere the baseline's. What the two paths count now, dated:
+# docs/performance.md#instruction-budget.
 file(READ /proc/cpuinfo instruction_budget_cpuinfo)
 if(instruction_budget_cpuinfo MATCHES "[ \t]avx2[ \t\n]")
   set(KOLVANE_INSTRUCTION_BUDGET 93000000)
