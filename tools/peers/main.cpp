@@ -16,9 +16,9 @@
 
 namespace {
 
-// Both peers put 100.000% of the pixels in Kolvane's class once the camera
-// samples the same rays. Sampling half a pixel off already drops that to
-// about 96%, a picture mirrored left to right to about 89%. 99% leaves room
+// A peer whose camera samples the same rays puts every pixel in Kolvane's
+// class, and one half a pixel off or mirrored far fewer (the shares
+// measured: docs/performance.md, "Same picture"). 99% leaves room
 // for a few pixels where a peer's own rounding sends a long chain of mirror
 // images elsewhere, and none for a picture of another scene or view.
 constexpr double MIN_AGREEMENT = 99.0;
