@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "floor.h"
 
-#include <cmath>
-
-#include "floor_issue.h"
-#include "lanes.h"
-#include "render_wide.h"
+#include "render.h"
 
 bool floorWidthAvailable(FloorWidth width) {
     switch (width) {
         case FloorWidth::SCALAR:
         case FloorWidth::SSE2:
             return true;
+        // Where the render pass has a path of that width.
         case FloorWidth::AVX:
-            return avx2LanesAvailable();
+            return renderPathAvailable(RenderPath::AVX2);
         case FloorWidth::AVX512:
-            return avx512LanesAvailable();
+            return renderPathAvailable(RenderPath::AVX512);
     }
     return false;
 }
@@ -23,26 +20,22 @@ bool floorWidthAvailable(FloorWidth width) {
 void issueFloor(FloorWidth width, const OperationCounts& counts) {
     switch (width) {
         case FloorWidth::SCALAR:
-            issueFloorScalar(counts);
+            issueFloorAt<FloorWidth::SCALAR>(counts);
             break;
         case FloorWidth::SSE2:
-            issueFloorSse2(counts);
+            issueFloorAt<FloorWidth::SSE2>(counts);
             break;
+#if defined(KOLVANE_WIDE_LANES)
         case FloorWidth::AVX:
-            issueFloorAvx(counts);
+            issueFloorAt<FloorWidth::AVX>(counts);
             break;
         case FloorWidth::AVX512:
-            issueFloorAvx512(counts);
+            issueFloorAt<FloorWidth::AVX512>(counts);
             break;
+#else
+        case FloorWidth::AVX:
+        case FloorWidth::AVX512:
+            break;
+#endif
     }
-}
-
-void issueFloorScalar(const OperationCounts& counts) {
-    static FloorInputs<double> inputs;
-    issueFloorOf(counts, inputs);
-}
-
-void issueFloorSse2(const OperationCounts& counts) {
-    static FloorInputs<Lanes<2>> inputs;
-    issueFloorOf(counts, inputs);
 }

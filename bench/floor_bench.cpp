@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The render's floor at each width (floor.h), and every path of the render
-// pass set against the floor of its own width.
+// The render's floors at each width (floor.h), the reference's and the
+// lanes design's, and every path of the render pass set against both floors
+// of its own width.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,47 +9,13 @@
 #include <iterator>
 #include <string>
 
-#include "chains.h"
 #include "counted.h"
 #include "floor.h"
+#include "floor_counts.h"
 #include "image.h"
-#include "known_figures.h"
 #include "render.h"
-#include "scene.h"
 
 namespace {
-
-// The render pass's rays, their directions worked out with counted numbers
-// too, and their bytes kept to check that the counted render is the picture.
-struct CountedRays {
-    Image* image;
-
-    int count() const { return WIDTH * HEIGHT; }
-    template <typename Real>
-    VectorOf<Real> directionsFrom(int pixel) const {
-        return primaryDirection<Real>(pixel % WIDTH, pixel / WIDTH);
-    }
-    void store(int pixel, const Colour& colour) const {
-        putPixel(pixel % WIDTH, pixel / WIDTH, colour, *image);
-    }
-};
-
-// The render's own counts, from the render pass's code run one ray at a time.
-OperationCounts renderCounts() {
-    static const OperationCounts COUNTS = [] {
-        Image* image = allocateImage();
-        counted = OperationCounts();
-        CountedRays rays{image};
-        traceChains<Counted>(eye, rays);
-        const OperationCounts counts = counted;
-        const bool samePicture =
-            known::measureFigures(image->pixels).picture == known::knownFigures().picture;
-        delete[] image->pixels;
-        delete image;
-        return samePicture ? counts : OperationCounts{-1, -1};
-    }();
-    return COUNTS;
-}
 
 struct Width {
     const char* name;
@@ -63,8 +30,26 @@ constexpr Width WIDTHS[] = {
     {"avx512", FloorWidth::AVX512},
 };
 
-void floorBench(benchmark::State& state, FloorWidth width) {
-    const OperationCounts counts = renderCounts();
+// The two floors: the picture's, of the roots and divisions one ray at a
+// time needs, and the lanes design's, of those every lane takes, which is
+// issued only at the widths of lanes.
+struct Floor {
+    const char* name;
+    OperationCounts (*counts)();
+    bool scalarToo;
+};
+
+constexpr Floor FLOORS[] = {
+    {"floor", referenceCounts, true},
+    {"lanes_floor", lanesCounts, false},
+};
+
+bool issues(const Floor& floor, FloorWidth width) {
+    return floorWidthAvailable(width) && (floor.scalarToo || width != FloorWidth::SCALAR);
+}
+
+void floorBench(benchmark::State& state, const Floor& floor, FloorWidth width) {
+    const OperationCounts counts = floor.counts();
     if (counts.roots < 0) {
         state.SkipWithError("the counted render is not the picture");
         return;
@@ -84,7 +69,7 @@ double secondsOf(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each path of the render pass and the width whose floor it is set against:
+// Each path of the render pass and the width whose floors it is set against:
 // the baseline's two lanes to a register, AVX2's four, AVX-512's eight.
 struct PathOverFloor {
     const char* name;
@@ -98,27 +83,35 @@ constexpr PathOverFloor PATHS[] = {
     {"avx512", RenderPath::AVX512, FloorWidth::AVX512},
 };
 
-// The floor at every width and the render on every path this processor
+// Both floors at every width and the render on every path this processor
 // runs, timed in turn within one run, so that a change in the machine's
 // speed reaches all of them; the ratios are of the minimums, each path's to
-// the floor of its own width. widest is the program's own path.
+// the floors of its own width: over the lanes floor is the execution's
+// overhead, and the lanes floor over the floor the design's.
 void overFloorBench(benchmark::State& state) {
-    const OperationCounts counts = renderCounts();
-    if (counts.roots < 0) {
-        state.SkipWithError("the counted render is not the picture");
-        return;
+    OperationCounts counts[std::size(FLOORS)];
+    for (std::size_t f = 0; f < std::size(FLOORS); ++f) {
+        counts[f] = FLOORS[f].counts();
+        if (counts[f].roots < 0) {
+            state.SkipWithError("the counted render is not the picture");
+            return;
+        }
     }
     Image* image = allocateImage();
-    double floors[std::size(WIDTHS)];
+    double floors[std::size(FLOORS)][std::size(WIDTHS)];
     double renders[std::size(PATHS)];
-    std::fill(std::begin(floors), std::end(floors), 1e9);
+    for (auto& floor : floors) {
+        std::fill(std::begin(floor), std::end(floor), 1e9);
+    }
     std::fill(std::begin(renders), std::end(renders), 1e9);
     for (auto _ : state) {
-        for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
-            if (floorWidthAvailable(WIDTHS[w].width)) {
-                const auto start = std::chrono::steady_clock::now();
-                issueFloor(WIDTHS[w].width, counts);
-                floors[w] = std::min(floors[w], secondsOf(start));
+        for (std::size_t f = 0; f < std::size(FLOORS); ++f) {
+            for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
+                if (issues(FLOORS[f], WIDTHS[w].width)) {
+                    const auto start = std::chrono::steady_clock::now();
+                    issueFloor(WIDTHS[w].width, counts[f]);
+                    floors[f][w] = std::min(floors[f][w], secondsOf(start));
+                }
             }
         }
         for (std::size_t p = 0; p < std::size(PATHS); ++p) {
@@ -131,20 +124,23 @@ void overFloorBench(benchmark::State& state) {
             }
         }
     }
-    const auto floorOf = [&floors](FloorWidth width) {
-        return floors[static_cast<std::size_t>(width)];
-    };
-    for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
-        if (floorWidthAvailable(WIDTHS[w].width)) {
-            state.counters[std::string("floor_") + WIDTHS[w].name + "_ms"] = 1e3 * floors[w];
+    for (std::size_t f = 0; f < std::size(FLOORS); ++f) {
+        for (std::size_t w = 0; w < std::size(WIDTHS); ++w) {
+            if (issues(FLOORS[f], WIDTHS[w].width)) {
+                state.counters[std::string(FLOORS[f].name) + "_" + WIDTHS[w].name + "_ms"] =
+                    1e3 * floors[f][w];
+            }
         }
     }
     const PathOverFloor* widest = nullptr;
     for (std::size_t p = 0; p < std::size(PATHS); ++p) {
         if (renderPathAvailable(PATHS[p].path)) {
             const std::string name = PATHS[p].name;
+            const auto w = static_cast<std::size_t>(PATHS[p].width);
             state.counters[name + "_ms"] = 1e3 * renders[p];
-            state.counters[name + "_over_floor"] = renders[p] / floorOf(PATHS[p].width);
+            for (std::size_t f = 0; f < std::size(FLOORS); ++f) {
+                state.counters[name + "_over_" + FLOORS[f].name] = renders[p] / floors[f][w];
+            }
             widest = &PATHS[p];
         }
     }
@@ -157,10 +153,15 @@ void overFloorBench(benchmark::State& state) {
 }
 
 const bool REGISTERED = [] {
-    for (const Width& width : WIDTHS) {
-        benchmark::RegisterBenchmark((std::string("floor/") + width.name).c_str(), floorBench,
-                                     width.width)
-            ->Unit(benchmark::kMillisecond);
+    for (const Floor& floor : FLOORS) {
+        for (const Width& width : WIDTHS) {
+            if (!floor.scalarToo && width.width == FloorWidth::SCALAR) {
+                continue;
+            }
+            benchmark::RegisterBenchmark((std::string(floor.name) + "/" + width.name).c_str(),
+                                         floorBench, floor, width.width)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("renderImage/over_floor", overFloorBench)
         ->Unit(benchmark::kMillisecond)

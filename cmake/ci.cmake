@@ -267,10 +267,10 @@ kolvane_ci_check(web.unit LABELS web NEEDS build.web
                  COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^(unit|web)$" -j ${KOLVANE_CI_BUILD_JOBS})
 kolvane_ci_check(web.browser LABELS browser NEEDS build.web
                  COMMAND ${CMAKE_CTEST_COMMAND} --preset web -L "^browser$" -j ${KOLVANE_CI_BUILD_JOBS})
-# The benchmark's script still runs, at one run and one load: its figures
+# The benchmark's script still runs, at one run, one load and one round: its figures
 # are measured by hand (docs/web.md), never compared. It and the browser
 # tests both run npm ci, which replaces node_modules/.
-kolvane_ci_check(web.bench LABELS bench NEEDS build.web COMMAND bash web/bench/bench.sh 1 1)
+kolvane_ci_check(web.bench LABELS bench NEEDS build.web COMMAND bash web/bench/bench.sh 1 1 1)
 set_tests_properties(web.browser web.bench PROPERTIES RESOURCE_LOCK node_modules)
 
 # The release (cmake/dist): built from the source tarball, unpacked outside

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // node web/bench/bench.mjs --build <web build> --native <native render_time>
-//                          [--runs 11] [--loads 11] [--known <known-figures.txt>]
+//                          [--runs 11] [--loads 11] [--rounds 3] [--known <known-figures.txt>]
 //
 // The web build's figures, measured in one run, with the date and the
 // machine: the gzipped size of what the page loads, the render pass in
-// headless Chromium against the same pass built natively, and the time from
-// navigation to the first frame that shows the exact picture. A benchmark,
-// not a test: it fails only when a figure cannot be measured or the picture
-// is not the known one.
+// headless Chromium against the same pass built natively, on the native
+// baseline (SSE2 on amd64: lanes as wide as WebAssembly's) and on the
+// program's own widest path, and the time from navigation to the first frame
+// that shows the exact picture. A benchmark, not a test: it fails only when
+// a figure cannot be measured or the picture is not the known one.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,11 +24,13 @@ const { values } = parseArgs({
     native: { type: 'string' },
     runs: { type: 'string', default: '11' },
     loads: { type: 'string', default: '11' },
+    rounds: { type: 'string', default: '3' },
     known: { type: 'string' },
   },
 });
 const runs = Number(values.runs);
 const loads = Number(values.loads);
+const rounds = Number(values.rounds);
 // The web build's known figures, which it writes beside its site.
 const known = knownPictureDigest(values.known ?? path.join(values.build, 'known-figures.txt'));
 const site = path.join(values.build, 'site');
@@ -38,6 +41,7 @@ const median = (numbers) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
+const ms2 = (value) => `${value.toFixed(2)} ms`;
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
 // The render_time report: one time a line, then the picture's digest.
@@ -80,17 +84,27 @@ async function main() {
 <script src="kolvane_render_time.js"></script>
 `);
 
-  // Native first, then Chromium, then native again, so that a change in the
-  // machine's load during the run shows as a spread between the two.
-  const nativeRun = () => parseReport(execFileSync(values.native, [String(runs)], { encoding: 'utf8' }), 'native');
-  const nativeBefore = nativeRun();
+  // Each round renders natively on both paths and then in Chromium, so that
+  // a change in the machine's load reaches all three alike; on a busy
+  // machine the minimums are the figures to compare.
+  const nativeRun = (path) =>
+    parseReport(execFileSync(values.native, [String(runs), path], { encoding: 'utf8' }), `native ${path}`);
+  const times = { baseline: [], widest: [], chromium: [] };
+  const roundMinimums = [];
 
   const buildServer = await serve(values.build);
   const { browser, close } = await launch('chromium', { stateDir: path.join(values.build, 'bench', 'state') });
-  let chromium;
   const firstFrames = [];
   try {
-    chromium = await renderInChromium(browser, buildServer.origin);
+    for (let round = 0; round < rounds; round++) {
+      const baseline = nativeRun('baseline');
+      const widest = nativeRun('widest');
+      const chromium = await renderInChromium(browser, buildServer.origin);
+      times.baseline.push(...baseline);
+      times.widest.push(...widest);
+      times.chromium.push(...chromium);
+      roundMinimums.push(Math.min(...chromium) / Math.min(...baseline));
+    }
     for (let load = 0; load < loads; load++) {
       const { page } = await openPage(browser, `${buildServer.origin}/site`, { cache: false });
       const frame = await waitForFrame(page);
@@ -104,12 +118,14 @@ async function main() {
     await close();
     buildServer.close();
   }
-  const nativeAfter = nativeRun();
   // Debian's chromium wrapper script complains on stderr about its own memory check.
   const version = execFileSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
 
-  const nativeMedian = median([...nativeBefore, ...nativeAfter]);
-  const chromiumMedian = median(chromium);
+  const best = {
+    baseline: Math.min(...times.baseline),
+    widest: Math.min(...times.widest),
+    chromium: Math.min(...times.chromium),
+  };
   console.log(`Kolvane web benchmark, ${new Date().toISOString()}`);
   console.log(`machine: ${machine()}`);
   console.log(`browser: ${version}, headless, WebGL on SwiftShader`);
@@ -120,9 +136,14 @@ async function main() {
   }
   console.log(`  ${'total'.padEnd(16)} ${kb(gzipTotal).padStart(9)}   goal <= 40 KB`);
   console.log('');
-  console.log(`renderImage, median of ${runs} runs:`);
-  console.log(`  native (g++ -O3)   ${ms(nativeMedian)}   (${ms(median(nativeBefore))} before, ${ms(median(nativeAfter))} after)`);
-  console.log(`  headless Chromium  ${ms(chromiumMedian)}   ${(chromiumMedian / nativeMedian).toFixed(2)} x native, goal <= 2 x`);
+  console.log(`renderImage, ${rounds} interleaved rounds of ${runs} runs, minimum (median):`);
+  const line = (name, key) => `  ${name.padEnd(27)} ${ms2(best[key]).padStart(9)}   (${ms(median(times[key]))})`;
+  console.log(line('native baseline (g++ -O3)', 'baseline'));
+  console.log(line('native widest path', 'widest'));
+  console.log(line('headless Chromium', 'chromium'));
+  console.log(`  Chromium / native baseline  ${(best.chromium / best.baseline).toFixed(2)} x   goal <= 1.3 x`
+              + ` (each round: ${roundMinimums.map((ratio) => ratio.toFixed(2)).join(', ')})`);
+  console.log(`  Chromium / native widest    ${(best.chromium / best.widest).toFixed(2)} x`);
   console.log('');
   console.log(`navigation to the first exact frame, median of ${loads} loads without cache: ${ms(median(firstFrames))}`
               + ` (${ms(Math.min(...firstFrames))} to ${ms(Math.max(...firstFrames))})`);

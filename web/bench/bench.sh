@@ -3,7 +3,11 @@
 # The web build's benchmark (docs/web.md): installs what it needs, builds the
 # web preset and the ci preset's native render timer, and prints the figures.
 #
-#   bash web/bench/bench.sh [runs] [loads]      default 11 and 11
+#   bash web/bench/bench.sh [runs] [loads] [rounds]      default 11, 11 and 3
+#
+# Each round renders natively on the baseline and the widest path, then in
+# Chromium. For figures on a busy machine, pin it to one processor:
+# taskset -c C bash web/bench/bench.sh.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/setup.sh"
 cd "$KOLVANE_ROOT"
@@ -22,4 +26,5 @@ fi
 cmake --build --preset ci --target kolvane_render_time -j "$(jobs_count)" >/dev/null
 native=build/ci/web/bench/kolvane_render_time
 
-node web/bench/bench.mjs --build build/web --native "$native" --runs "${1:-11}" --loads "${2:-11}"
+node web/bench/bench.mjs --build build/web --native "$native" --runs "${1:-11}" --loads "${2:-11}" \
+    --rounds "${3:-3}"
