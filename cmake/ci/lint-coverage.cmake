@@ -38,6 +38,14 @@ foreach(file IN LISTS outside)
   if(file MATCHES "/windows/")
     set(target --target=x86_64-w64-mingw32)
   endif()
+  # And those in web/ by emscripten only, against its system headers
+  # (WebGL's GLES2, emscripten/).
+  if(file MATCHES "/web/")
+    find_program(EM_CONFIG em-config REQUIRED)
+    execute_process(COMMAND ${EM_CONFIG} CACHE OUTPUT_VARIABLE emscripten_cache OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(target --target=wasm32-unknown-emscripten --sysroot=${emscripten_cache}/sysroot)
+  endif()
   execute_process(COMMAND ${CLANG_TIDY} --quiet ${file} -- ${target}
                           -std=c++17 -ffp-contract=off -Wall -Wextra -Wpedantic ${include_dirs}
                   RESULT_VARIABLE status)

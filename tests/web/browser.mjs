@@ -7,8 +7,8 @@
 // unpacked as a user would, in a fresh browser whose profile and state are
 // kept in a folder of their own under --state; ctest runs each case of each
 // browser as a test of its own. Every case also wants no Content-Security-
-// Policy violation, no console error, no uncaught exception and no request
-// beyond the page's own server.
+// Policy violation, no console error or warning, no uncaught exception and
+// no request beyond the page's own server.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -106,6 +106,13 @@ const CASES = {
     const alternative = await page.$eval('canvas', (canvas) => canvas.getAttribute('aria-label'));
     assert.match(alternative, /four touching mirror spheres, red, green, blue and white/i);
     assert.equal(await page.$eval('link[rel=icon]', (link) => link.href.endsWith('/kolvane.png')), true);
+    // What the picture is, in words on the page, with the licence beside it.
+    assert.match(await pageText(page), /Kolvane draws four touching mirror spheres, red, green, blue and white/);
+    const licence = await page.$eval('p.about a', (link) => link.href);
+    assert.equal(new URL(licence).pathname, '/LICENSE.txt');
+    const response = await fetch(licence);
+    assert.equal(response.status, 200, licence);
+    assert.match(await response.text(), /^MIT License/);
     // The style sheet, a file of its own, applies under the page's policy.
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)',
                  'the style sheet applies');
@@ -201,6 +208,9 @@ function problemsOf({ log, breaches, origin }) {
   }
   if (log.errors.length > 0) {
     problems.push(`console errors or uncaught exceptions: ${log.errors.join('; ')}`);
+  }
+  if (log.warnings.length > 0) {
+    problems.push(`console warnings: ${log.warnings.join('; ')}`);
   }
   const foreign = log.requests.filter((url) => !url.startsWith(`${origin}/`));
   if (foreign.length > 0) {
@@ -360,7 +370,7 @@ async function runCase(options, site) {
   const server = await serve(site);
   try {
     const seen = await visit(options, server.origin, check, { webgl: !WITHOUT_WEBGL.has(options.case) });
-    assert.deepEqual(seen.problems, [], 'no violation, no console error, no uncaught exception, no foreign request');
+    assert.deepEqual(seen.problems, [], 'no violation, no console error or warning, no uncaught exception, no foreign request');
     return `${seen.log.requests.length} requests, all to ${server.origin}`;
   } finally {
     server.close();

@@ -3,7 +3,7 @@
 // on the loopback, Debian's Chromium (headless) or Firefox ESR (on its own
 // Xvfb) through puppeteer-core, and a page that records what a user could
 // not see by eye: every frame the program drew, read back in the frame that
-// drew it, its console errors and every request it made.
+// drew it, its console errors and warnings and every request it made.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -254,15 +254,17 @@ export function violations(page) {
   return page.evaluate(() => window.kolvaneTest.violations);
 }
 
-// Opens the site in a new tab that records its frames, console errors,
-// uncaught exceptions and requests.
+// Opens the site in a new tab that records its frames, console errors and
+// warnings, uncaught exceptions and requests.
 export async function openPage(browser, origin, { cache = true } = {}) {
   const page = await browser.newPage();
   await page.setCacheEnabled(cache);
-  const log = { errors: [], requests: [] };
+  const log = { errors: [], warnings: [], requests: [] };
   page.on('console', (message) => {
     if (message.type() === 'error') {
       log.errors.push(`console: ${message.text()}`);
+    } else if (message.type() === 'warn') {
+      log.warnings.push(`console: ${message.text()}`);
     }
   });
   page.on('pageerror', (error) => log.errors.push(`uncaught: ${error.message ?? error}`));
