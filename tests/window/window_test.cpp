@@ -344,18 +344,19 @@ struct GlutOptions {
 // GLUT takes the position from -geometry, but the program sets its window
 // size after glutInit, and in GLUT that call wins over the size given there:
 // the window stays 280 x 280. A negative offset is the distance from the
-// screen's right or bottom edge (640 x 480 here) to the window's; without a
-// size in the option it is measured with the window's 280, and with one, with
-// that size, as GLUT always did.
+// screen's right or bottom edge (640 x 480 here) to the window's, so it is
+// measured with the window's 280, whatever size the option gives: smaller,
+// larger than the screen, or one side only.
 const GlutOptions GLUT_OPTIONS[] = {
     {"Geometry", {"-geometry", "300x300+10+10"}, false, std::array<int, 2>{10, 10}},
     {"GeometryPositionOnly", {"-geometry", "+30+40"}, false, std::array<int, 2>{30, 40}},
+    {"GeometryTinySizeTopLeft", {"-geometry", "1x1+30+40"}, false, std::array<int, 2>{30, 40}},
     {"GeometryBottomRightCorner", {"-geometry", "-0-0"}, false, std::array<int, 2>{360, 200}},
     {"GeometryOffBottomRight", {"-geometry", "-10-10"}, false, std::array<int, 2>{350, 190}},
     {"GeometryBottomLeftCorner", {"-geometry", "+0-0"}, false, std::array<int, 2>{0, 200}},
     {"GeometryTopRightCorner", {"-geometry", "-0+0"}, false, std::array<int, 2>{360, 0}},
     {"GeometryLeftAndBottom", {"-geometry", "+25-15"}, false, std::array<int, 2>{25, 185}},
-    {"GeometryWidthOnlyBottomRight", {"-geometry", "300-0-0"}, false, std::array<int, 2>{340, 200}},
+    {"GeometryWidthOnlyBottomRight", {"-geometry", "300-0-0"}, false, std::array<int, 2>{360, 200}},
     {"GeometryLastOneCounts",
      {"-geometry", "+30+40", "-geometry", "-0-0"},
      false,
@@ -364,7 +365,28 @@ const GlutOptions GLUT_OPTIONS[] = {
     {"GeometryOtherSizeBottomRight",
      {"-geometry", "300x300-0-0"},
      false,
-     std::array<int, 2>{340, 180}},
+     std::array<int, 2>{360, 200}},
+    {"GeometryTinySizeBottomRight", {"-geometry", "1x1-0-0"}, false, std::array<int, 2>{360, 200}},
+    {"GeometrySmallSizeOffBottomRight",
+     {"-geometry", "10x10-5-5"},
+     false,
+     std::array<int, 2>{355, 195}},
+    {"GeometryLargerThanTheScreenBottomRight",
+     {"-geometry", "900x900-0-0"},
+     false,
+     std::array<int, 2>{360, 200}},
+    {"GeometrySizeAfterEqualsSign",
+     {"-geometry", "=10x10-5-5"},
+     false,
+     std::array<int, 2>{355, 195}},
+    {"GeometrySmallSizeRightAndTop",
+     {"-geometry", "10x10-20+30"},
+     false,
+     std::array<int, 2>{340, 30}},
+    {"GeometryLargeSizeLeftAndBottom",
+     {"-geometry", "900x900+20-30"},
+     false,
+     std::array<int, 2>{20, 170}},
     {"DisplayInsteadOfTheEnvironment", {"-display", "DISPLAY"}, true, std::nullopt},
 };
 
