@@ -422,6 +422,47 @@ INSTANTIATE_TEST_SUITE_P(Options, GlutOptionTest, testing::ValuesIn(GLUT_OPTIONS
                              return std::string(info.param.name);
                          });
 
+struct IgnoredArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+std::ostream& operator<<(std::ostream& out, const IgnoredArguments& ignored) {
+    return out << ignored.name;
+}
+
+// The program has no options of its own, and GLUT passes over what it does
+// not know, a -geometry it cannot read among them: the README and the
+// manual page say that such arguments are ignored, and the window opens as
+// usual, says nothing and quits as usual.
+const IgnoredArguments IGNORED_ARGUMENTS[] = {
+    {"Help", {"--help"}},
+    {"ShortHelp", {"-h"}},
+    {"UnknownOption", {"--bogus"}},
+    {"Word", {"picture.png"}},
+    {"UnreadableGeometry", {"-geometry", "large"}},
+    {"BesideAGlutOption", {"--bogus", "-geometry", "+30+40", "--help"}},
+};
+
+class IgnoredArgumentTest : public KolvaneWindowTest,
+                            public testing::WithParamInterface<IgnoredArguments> {};
+
+TEST_P(IgnoredArgumentTest, OpensTheWindowAsUsual) {
+    ASSERT_NO_FATAL_FAILURE(launchInView(GetParam().arguments));
+    EXPECT_EQ(server.sizeOf(window), (std::array<int, 2>{WIDTH, HEIGHT}));
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, GetParam().name));
+    press(QUIT_KEYS[0]);
+    ASSERT_NO_FATAL_FAILURE(expectExit(0, "q"));
+    EXPECT_EQ(window_test::readFile(scratch.path() + "/stdout"), "");
+    const std::string errors = window_test::readFile(scratch.path() + "/stderr");
+    EXPECT_TRUE(isAllowedStderr(errors)) << "stderr: " << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, IgnoredArgumentTest, testing::ValuesIn(IGNORED_ARGUMENTS),
+                         [](const testing::TestParamInfo<IgnoredArguments>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Keys come in bursts between the Expose events, and each Expose is sent as
 // soon as the program has redrawn for the one before: GLUT merges Expose
 // events that are already queued into one redraw, so this makes every one of
@@ -530,6 +571,51 @@ TEST_P(NoDisplayTest, ExitsNonZeroInsteadOfWaiting) {
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
                          testing::Values(NoDisplay{"Unset", true}, NoDisplay{"Missing", false}),
                          [](const testing::TestParamInfo<NoDisplay>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Mistake {
+    const char* name;
+    // "UNUSED" stands for a display that no server has.
+    std::vector<std::string> arguments;
+    // What GLUT says, in the words of freeglut 3.4.
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const Mistake& mistake) { return out << mistake.name; }
+
+// The mistakes that the README and the manual page say end the program with
+// status 1 and GLUT's message, though a display of the test's own is there.
+const Mistake MISTAKES[] = {
+    {"DisplayWithoutItsName", {"-display"}, "-display parameter must be followed by display name"},
+    {"GeometryWithoutItsValue",
+     {"-geometry"},
+     "-geometry parameter must be followed by window geometry settings"},
+    {"AfterIgnoredArguments",
+     {"--bogus", "-geometry", "+30+40", "-display"},
+     "-display parameter must be followed by display name"},
+    {"DisplayThatCannotBeOpened", {"-display", "UNUSED"}, "failed to open display ':"},
+};
+
+class MistakeTest : public window_test::ProgramFixture,
+                    public testing::WithParamInterface<Mistake> {};
+
+TEST_P(MistakeTest, EndsWithStatusOneAndGlutsMessage) {
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "UNUSED") {
+            argument = unusedDisplay();
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(start(arguments));
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, GetParam().name));
+    const std::string errors = window_test::readFile(scratch.path() + "/stderr");
+    EXPECT_NE(errors.find(GetParam().message), std::string::npos)
+        << "stderr: " << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, MistakeTest, testing::ValuesIn(MISTAKES),
+                         [](const testing::TestParamInfo<Mistake>& info) {
                              return std::string(info.param.name);
                          });
 
