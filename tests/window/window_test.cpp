@@ -425,6 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Options, GlutOptionTest, testing::ValuesIn(GLUT_OPTIONS
 struct IgnoredArguments {
     const char* name;
     std::vector<std::string> arguments;
+    // Where a GLUT option among them puts the window.
+    std::optional<std::array<int, 2>> position;
 };
 
 std::ostream& operator<<(std::ostream& out, const IgnoredArguments& ignored) {
@@ -434,14 +436,15 @@ std::ostream& operator<<(std::ostream& out, const IgnoredArguments& ignored) {
 // The program has no options of its own, and GLUT passes over what it does
 // not know, a -geometry it cannot read among them: the README and the
 // manual page say that such arguments are ignored, and the window opens as
-// usual, says nothing and quits as usual.
+// usual, says nothing and quits as usual; a GLUT option beside them still
+// counts.
 const IgnoredArguments IGNORED_ARGUMENTS[] = {
-    {"Help", {"--help"}},
-    {"ShortHelp", {"-h"}},
-    {"UnknownOption", {"--bogus"}},
-    {"Word", {"picture.png"}},
-    {"UnreadableGeometry", {"-geometry", "large"}},
-    {"BesideAGlutOption", {"--bogus", "-geometry", "+30+40", "--help"}},
+    {"Help", {"--help"}, std::nullopt},
+    {"ShortHelp", {"-h"}, std::nullopt},
+    {"UnknownOption", {"--bogus"}, std::nullopt},
+    {"Word", {"picture.png"}, std::nullopt},
+    {"UnreadableGeometry", {"-geometry", "large"}, std::nullopt},
+    {"BesideAGlutOption", {"--bogus", "-geometry", "+30+40", "--help"}, std::array<int, 2>{30, 40}},
 };
 
 class IgnoredArgumentTest : public KolvaneWindowTest,
@@ -449,6 +452,9 @@ class IgnoredArgumentTest : public KolvaneWindowTest,
 
 TEST_P(IgnoredArgumentTest, OpensTheWindowAsUsual) {
     ASSERT_NO_FATAL_FAILURE(launchInView(GetParam().arguments));
+    if (GetParam().position) {
+        EXPECT_EQ(server.positionOf(window), GetParam().position);
+    }
     EXPECT_EQ(server.sizeOf(window), (std::array<int, 2>{WIDTH, HEIGHT}));
     ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, GetParam().name));
     press(QUIT_KEYS[0]);
@@ -576,10 +582,11 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
 
 struct Mistake {
     const char* name;
-    // "UNUSED" stands for a display that no server has.
+    // "UNUSED" stands for a display that no server has, here and in the
+    // message.
     std::vector<std::string> arguments;
     // What GLUT says, in the words of freeglut 3.4.
-    const char* message;
+    std::string message;
 };
 
 std::ostream& operator<<(std::ostream& out, const Mistake& mistake) { return out << mistake.name; }
@@ -594,23 +601,28 @@ const Mistake MISTAKES[] = {
     {"AfterIgnoredArguments",
      {"--bogus", "-geometry", "+30+40", "-display"},
      "-display parameter must be followed by display name"},
-    {"DisplayThatCannotBeOpened", {"-display", "UNUSED"}, "failed to open display ':"},
+    {"DisplayThatCannotBeOpened", {"-display", "UNUSED"}, "failed to open display 'UNUSED'"},
 };
 
 class MistakeTest : public window_test::ProgramFixture,
                     public testing::WithParamInterface<Mistake> {};
 
 TEST_P(MistakeTest, EndsWithStatusOneAndGlutsMessage) {
+    const std::string unused = unusedDisplay();
     std::vector<std::string> arguments = GetParam().arguments;
     for (std::string& argument : arguments) {
         if (argument == "UNUSED") {
-            argument = unusedDisplay();
+            argument = unused;
         }
+    }
+    std::string message = GetParam().message;
+    if (const std::size_t at = message.find("UNUSED"); at != std::string::npos) {
+        message.replace(at, std::string("UNUSED").size(), unused);
     }
     ASSERT_NO_FATAL_FAILURE(start(arguments));
     ASSERT_NO_FATAL_FAILURE(expectExit(1, GetParam().name));
     const std::string errors = window_test::readFile(scratch.path() + "/stderr");
-    EXPECT_NE(errors.find(GetParam().message), std::string::npos)
+    EXPECT_NE(errors.find(message), std::string::npos)
         << "stderr: " << testing::PrintToString(errors);
 }
 
