@@ -16,7 +16,7 @@ set(KOLVANE_DESCRIPTION
     "Kolvane renders four touching mirror spheres, red, green, blue and white,
 into a 280 x 280 window. Rays bounce between the mirrors up to 50 times, and
 every hit adds a quarter of the sphere's colour, so the gaps between the
-spheres fill with nested, interleaved colour regions. Escape or Q quits.")
+spheres fill with nested, interleaved colour regions. Escape, Q or q quits.")
 
 # The package's and the downloads' name, and the reverse-DNS name that
 # software centres know the program by (the desktop entry and the AppStream

@@ -38,6 +38,13 @@ int gravityOf(int mask) {
     return fromBottom ? SouthWestGravity : 0;
 }
 
+// One offset as XParseGeometry reads it back: from the right or bottom edge
+// it is written "-N" and parsed as -N, so that -0 stays apart from +0.
+std::string offsetText(int offset, bool fromEnd) {
+    return fromEnd ? "-" + std::to_string(-static_cast<long>(offset))
+                   : "+" + std::to_string(offset);
+}
+
 }  // namespace
 
 GeometryFix fixGeometry(const std::string& value, int width, int height) {
@@ -48,20 +55,20 @@ GeometryFix fixGeometry(const std::string& value, int width, int height) {
     }
     GeometryFix fix;
     fix.gravity = gravityOf(given.mask);
-    if (fix.gravity == 0 || (given.mask & SIZE_VALUES) == SIZE_VALUES) {
+    if (fix.gravity == 0) {
         return fix;
     }
-    // The offsets stay exactly as written; only the missing size is added.
-    const std::string offsets = value.substr(value.find_first_of("+-"));
-    const unsigned int fullWidth =
-        (given.mask & WidthValue) != 0 ? given.width : static_cast<unsigned int>(width);
-    const unsigned int fullHeight =
-        (given.mask & HeightValue) != 0 ? given.height : static_cast<unsigned int>(height);
+    // The offsets stay as given; the size, given or not, becomes the
+    // window's, the one it will have.
+    const std::string offsets = offsetText(given.x, (given.mask & XNegative) != 0) +
+                                offsetText(given.y, (given.mask & YNegative) != 0);
+    const auto windowWidth = static_cast<unsigned int>(width);
+    const auto windowHeight = static_cast<unsigned int>(height);
     const std::string candidate =
-        std::to_string(fullWidth) + "x" + std::to_string(fullHeight) + offsets;
+        std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + offsets;
     const Parsed mended = parse(candidate);
     if (mended.mask == (given.mask | SIZE_VALUES) && mended.x == given.x && mended.y == given.y &&
-        mended.width == fullWidth && mended.height == fullHeight) {
+        mended.width == windowWidth && mended.height == windowHeight) {
         fix.value = candidate;
     }
     return fix;

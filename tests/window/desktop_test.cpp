@@ -260,6 +260,13 @@ const Placement PLACEMENTS[] = {
     {"TopRightCorner", "-0+0", std::nullopt, 0, 0, std::nullopt},
     {"SizedBottomRight", "280x280-5-5", std::nullopt, 5, std::nullopt, 5},
     {"TopLeft", "+30+40", 30, std::nullopt, 40, std::nullopt},
+    // The window stays 280 x 280 whatever size is given, and is placed as such.
+    {"TinySizeBottomRightCorner", "1x1-0-0", std::nullopt, 0, std::nullopt, 0},
+    {"SmallSizeOffTheBottomRight", "10x10-5-5", std::nullopt, 5, std::nullopt, 5},
+    {"LargerThanTheScreenBottomRight", "900x900-0-0", std::nullopt, 0, std::nullopt, 0},
+    {"SmallSizeTopRight", "10x10-20+30", std::nullopt, 20, 30, std::nullopt},
+    {"LargeSizeBottomLeft", "900x900+20-30", 20, std::nullopt, std::nullopt, 30},
+    {"TinySizeTopLeft", "1x1+30+40", 30, std::nullopt, 40, std::nullopt},
 };
 
 class PlacementTest : public DesktopTest, public testing::WithParamInterface<Placement> {};

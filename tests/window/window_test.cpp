@@ -344,18 +344,19 @@ struct GlutOptions {
 // GLUT takes the position from -geometry, but the program sets its window
 // size after glutInit, and in GLUT that call wins over the size given there:
 // the window stays 280 x 280. A negative offset is the distance from the
-// screen's right or bottom edge (640 x 480 here) to the window's; without a
-// size in the option it is measured with the window's 280, and with one, with
-// that size, as GLUT always did.
+// screen's right or bottom edge (640 x 480 here) to the window's, so it is
+// measured with the window's 280, whatever size the option gives: smaller,
+// larger than the screen, or one side only.
 const GlutOptions GLUT_OPTIONS[] = {
     {"Geometry", {"-geometry", "300x300+10+10"}, false, std::array<int, 2>{10, 10}},
     {"GeometryPositionOnly", {"-geometry", "+30+40"}, false, std::array<int, 2>{30, 40}},
+    {"GeometryTinySizeTopLeft", {"-geometry", "1x1+30+40"}, false, std::array<int, 2>{30, 40}},
     {"GeometryBottomRightCorner", {"-geometry", "-0-0"}, false, std::array<int, 2>{360, 200}},
     {"GeometryOffBottomRight", {"-geometry", "-10-10"}, false, std::array<int, 2>{350, 190}},
     {"GeometryBottomLeftCorner", {"-geometry", "+0-0"}, false, std::array<int, 2>{0, 200}},
     {"GeometryTopRightCorner", {"-geometry", "-0+0"}, false, std::array<int, 2>{360, 0}},
     {"GeometryLeftAndBottom", {"-geometry", "+25-15"}, false, std::array<int, 2>{25, 185}},
-    {"GeometryWidthOnlyBottomRight", {"-geometry", "300-0-0"}, false, std::array<int, 2>{340, 200}},
+    {"GeometryWidthOnlyBottomRight", {"-geometry", "300-0-0"}, false, std::array<int, 2>{360, 200}},
     {"GeometryLastOneCounts",
      {"-geometry", "+30+40", "-geometry", "-0-0"},
      false,
@@ -364,7 +365,28 @@ const GlutOptions GLUT_OPTIONS[] = {
     {"GeometryOtherSizeBottomRight",
      {"-geometry", "300x300-0-0"},
      false,
-     std::array<int, 2>{340, 180}},
+     std::array<int, 2>{360, 200}},
+    {"GeometryTinySizeBottomRight", {"-geometry", "1x1-0-0"}, false, std::array<int, 2>{360, 200}},
+    {"GeometrySmallSizeOffBottomRight",
+     {"-geometry", "10x10-5-5"},
+     false,
+     std::array<int, 2>{355, 195}},
+    {"GeometryLargerThanTheScreenBottomRight",
+     {"-geometry", "900x900-0-0"},
+     false,
+     std::array<int, 2>{360, 200}},
+    {"GeometrySizeAfterEqualsSign",
+     {"-geometry", "=10x10-5-5"},
+     false,
+     std::array<int, 2>{355, 195}},
+    {"GeometrySmallSizeRightAndTop",
+     {"-geometry", "10x10-20+30"},
+     false,
+     std::array<int, 2>{340, 30}},
+    {"GeometryLargeSizeLeftAndBottom",
+     {"-geometry", "900x900+20-30"},
+     false,
+     std::array<int, 2>{20, 170}},
     {"DisplayInsteadOfTheEnvironment", {"-display", "DISPLAY"}, true, std::nullopt},
 };
 
@@ -397,6 +419,53 @@ TEST_P(GlutOptionTest, IsTakenByGlut) {
 
 INSTANTIATE_TEST_SUITE_P(Options, GlutOptionTest, testing::ValuesIn(GLUT_OPTIONS),
                          [](const testing::TestParamInfo<GlutOptions>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct IgnoredArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+    // Where a GLUT option among them puts the window.
+    std::optional<std::array<int, 2>> position;
+};
+
+std::ostream& operator<<(std::ostream& out, const IgnoredArguments& ignored) {
+    return out << ignored.name;
+}
+
+// The program has no options of its own, and GLUT passes over what it does
+// not know, a -geometry it cannot read among them: the README and the
+// manual page say that such arguments are ignored, and the window opens as
+// usual, says nothing and quits as usual; a GLUT option beside them still
+// counts.
+const IgnoredArguments IGNORED_ARGUMENTS[] = {
+    {"Help", {"--help"}, std::nullopt},
+    {"ShortHelp", {"-h"}, std::nullopt},
+    {"UnknownOption", {"--bogus"}, std::nullopt},
+    {"Word", {"picture.png"}, std::nullopt},
+    {"UnreadableGeometry", {"-geometry", "large"}, std::nullopt},
+    {"BesideAGlutOption", {"--bogus", "-geometry", "+30+40", "--help"}, std::array<int, 2>{30, 40}},
+};
+
+class IgnoredArgumentTest : public KolvaneWindowTest,
+                            public testing::WithParamInterface<IgnoredArguments> {};
+
+TEST_P(IgnoredArgumentTest, OpensTheWindowAsUsual) {
+    ASSERT_NO_FATAL_FAILURE(launchInView(GetParam().arguments));
+    if (GetParam().position) {
+        EXPECT_EQ(server.positionOf(window), GetParam().position);
+    }
+    EXPECT_EQ(server.sizeOf(window), (std::array<int, 2>{WIDTH, HEIGHT}));
+    ASSERT_NO_FATAL_FAILURE(expectPicture(WIDTH, HEIGHT, GetParam().name));
+    press(QUIT_KEYS[0]);
+    ASSERT_NO_FATAL_FAILURE(expectExit(0, "q"));
+    EXPECT_EQ(window_test::readFile(scratch.path() + "/stdout"), "");
+    const std::string errors = window_test::readFile(scratch.path() + "/stderr");
+    EXPECT_TRUE(isAllowedStderr(errors)) << "stderr: " << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, IgnoredArgumentTest, testing::ValuesIn(IGNORED_ARGUMENTS),
+                         [](const testing::TestParamInfo<IgnoredArguments>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -508,6 +577,57 @@ TEST_P(NoDisplayTest, ExitsNonZeroInsteadOfWaiting) {
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
                          testing::Values(NoDisplay{"Unset", true}, NoDisplay{"Missing", false}),
                          [](const testing::TestParamInfo<NoDisplay>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Mistake {
+    const char* name;
+    // "UNUSED" stands for a display that no server has, here and in the
+    // message.
+    std::vector<std::string> arguments;
+    // What GLUT says, in the words of freeglut 3.4.
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const Mistake& mistake) { return out << mistake.name; }
+
+// The mistakes that the README and the manual page say end the program with
+// status 1 and GLUT's message, though a display of the test's own is there.
+const Mistake MISTAKES[] = {
+    {"DisplayWithoutItsName", {"-display"}, "-display parameter must be followed by display name"},
+    {"GeometryWithoutItsValue",
+     {"-geometry"},
+     "-geometry parameter must be followed by window geometry settings"},
+    {"AfterIgnoredArguments",
+     {"--bogus", "-geometry", "+30+40", "-display"},
+     "-display parameter must be followed by display name"},
+    {"DisplayThatCannotBeOpened", {"-display", "UNUSED"}, "failed to open display 'UNUSED'"},
+};
+
+class MistakeTest : public window_test::ProgramFixture,
+                    public testing::WithParamInterface<Mistake> {};
+
+TEST_P(MistakeTest, EndsWithStatusOneAndGlutsMessage) {
+    const std::string unused = unusedDisplay();
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "UNUSED") {
+            argument = unused;
+        }
+    }
+    std::string message = GetParam().message;
+    if (const std::size_t at = message.find("UNUSED"); at != std::string::npos) {
+        message.replace(at, std::string("UNUSED").size(), unused);
+    }
+    ASSERT_NO_FATAL_FAILURE(start(arguments));
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, GetParam().name));
+    const std::string errors = window_test::readFile(scratch.path() + "/stderr");
+    EXPECT_NE(errors.find(message), std::string::npos)
+        << "stderr: " << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, MistakeTest, testing::ValuesIn(MISTAKES),
+                         [](const testing::TestParamInfo<Mistake>& info) {
                              return std::string(info.param.name);
                          });
 

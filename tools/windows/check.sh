@@ -162,10 +162,13 @@ fi
 #  - UnmapAndMap: the picture comes back, but Wine no longer passes key
 #    presses to a window that another client unmapped and mapped again;
 #  - GlutOptionTest: on Windows -geometry places the window's frame, not its
-#    inside, and -display means nothing;
+#    inside, and -display means nothing; so the ignored arguments beside a
+#    -geometry (IgnoredArgumentTest's BesideAGlutOption) are left out too,
+#    and a display that cannot be opened is no mistake there (MistakeTest's
+#    DisplayThatCannotBeOpened);
 #  - x11.*: the X11 side of the Linux program (its class, its icons, mended
 #    -geometry offsets, closed descriptors), which Wine's windows do not have.
-excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.|^x11\.'
+excluded='KolvaneWindowTest\.OpensOneTopLevelWindow|KolvaneWindowTest\.SurvivesABurst|RedrawTest\..*/UnmapAndMap|GlutOptionTest\.|IgnoredArgumentTest\..*/BesideAGlutOption|MistakeTest\..*/DisplayThatCannotBeOpened|^x11\.'
 # The tests that resize the window from outside run with a window manager
 # (openbox), as on any desktop. Without one, Wine 8 (Debian 12) still takes
 # the new size that another client gives its window, but Wine 10 (Debian 13)
