@@ -143,11 +143,23 @@ if [ -n "$fresh" ]; then
     exec {lock}>&-
     session=$(mktemp -d "$state/sessions/XXXXXX")
     # The DLLs are never written, so links do; the registry is rewritten in
-    # place by each session and is copied.
-    cp -al "$WINEPREFIX" "$session/prefix"
-    for hive in "$session"/prefix/*.reg; do
-        cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"
+    # place by each session and is copied. The shared session's wineserver
+    # may be saving its registry meanwhile, through a reg*.tmp file that it
+    # renames over the hive: a copy of the whole folder at once fails when
+    # that file vanishes under it, and cp gives up on a hive replaced while
+    # it reads. So the entries are taken one by one, the temporary files
+    # left out, and each hive read through one open descriptor, which keeps
+    # the old hive or the new one, whole, whatever is renamed meanwhile.
+    mkdir "$session/prefix"
+    shopt -s nullglob dotglob
+    for entry in "$WINEPREFIX"/*; do
+        case ${entry##*/} in
+            reg*.tmp) ;;
+            *.reg) cat "$entry" >"$session/prefix/${entry##*/}" ;;
+            *) cp -al "$entry" "$session/prefix/" ;;
+        esac
     done
+    shopt -u nullglob dotglob
     export WINEPREFIX="$session/prefix"
     program=
     # shellcheck disable=SC2317 # runs from the EXIT trap
