@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "one_lane.h"
 
@@ -50,13 +52,18 @@ struct Lanes {
     Values values;
 
     Lanes() = default;
-    // The same value in every lane.
-    Lanes(double value) {  // NOLINT(google-explicit-constructor): as a double converts
-        for (int i = 0; i < K; ++i) {
-            values[i] = value;
-        }
-    }
+    // The same value in every lane. Written as one vector of K copies, which
+    // GCC makes one broadcast; set lane by lane, GCC 12 made it one masked
+    // broadcast per lane.
+    Lanes(double value)  // NOLINT(google-explicit-constructor): as a double converts
+        : values(copies(value, std::make_index_sequence<K>{})) {}
     explicit Lanes(const Values& laneValues) : values(laneValues) {}
+
+private:
+    template <std::size_t... LANE>
+    static Values copies(double value, std::index_sequence<LANE...> /*lanes*/) {
+        return Values{(static_cast<void>(LANE), value)...};
+    }
 };
 
 // Which lanes a comparison holds for: all bits set in such a lane, none in
