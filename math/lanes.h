@@ -56,14 +56,12 @@ struct Lanes {
     // GCC makes one broadcast; set lane by lane, GCC 12 made it one masked
     // broadcast per lane.
     Lanes(double value)  // NOLINT(google-explicit-constructor): as a double converts
-        : values(copies(value, std::make_index_sequence<K>{})) {}
+        : Lanes(value, std::make_index_sequence<K>{}) {}
     explicit Lanes(const Values& laneValues) : values(laneValues) {}
-
-private:
+    // value in each of the lanes named.
     template <std::size_t... LANE>
-    static Values copies(double value, std::index_sequence<LANE...> /*lanes*/) {
-        return Values{(static_cast<void>(LANE), value)...};
-    }
+    Lanes(double value, std::index_sequence<LANE...> /*lanes*/)
+        : values{(static_cast<void>(LANE), value)...} {}
 };
 
 // Which lanes a comparison holds for: all bits set in such a lane, none in
