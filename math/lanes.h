@@ -238,6 +238,15 @@ inline LaneMask<K, Target> operator!(const LaneMask<K, Target>& a) {
 template <int K, typename Target>
 inline Lanes<K, Target> select(const LaneMask<K, Target>& mask, const Lanes<K, Target>& ifTrue,
                                const Lanes<K, Target>& ifFalse) {
+#if defined(__AVX__)
+    // One blend where the and, and-not and or below are three: a mask's lanes
+    // are all ones or all zeros, so its sign bits, which the blend reads, say
+    // the same.
+    if constexpr (K == 4) {
+        return Lanes<K, Target>(
+            _mm256_blendv_pd(ifFalse.values, ifTrue.values, reinterpret_cast<__m256d>(mask.bits)));
+    }
+#endif
     using Bits = typename LaneMask<K, Target>::Bits;
     const Bits chosen = (mask.bits & reinterpret_cast<Bits>(ifTrue.values)) |
                         (~mask.bits & reinterpret_cast<Bits>(ifFalse.values));
