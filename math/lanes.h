@@ -28,18 +28,21 @@ template <>
 struct LaneVectors<2> {
     typedef double Values __attribute__((vector_size(16)));
     typedef long long Bits __attribute__((vector_size(16)));
+    typedef unsigned long long Words __attribute__((vector_size(16)));
 };
 
 template <>
 struct LaneVectors<4> {
     typedef double Values __attribute__((vector_size(32)));
     typedef long long Bits __attribute__((vector_size(32)));
+    typedef unsigned long long Words __attribute__((vector_size(32)));
 };
 
 template <>
 struct LaneVectors<8> {
     typedef double Values __attribute__((vector_size(64)));
     typedef long long Bits __attribute__((vector_size(64)));
+    typedef unsigned long long Words __attribute__((vector_size(64)));
 };
 
 // Target tells apart lane types of code compiled for different instruction
@@ -71,6 +74,57 @@ struct LaneMask {
     using Bits = typename LaneVectors<K>::Bits;
     Bits bits;
 };
+
+// A whole number of 64 bits in each lane, beside Lanes<K, Target>'s doubles:
+// a lane's own small integers (which sphere a hit is on), shifted and masked
+// as the number type's bits.
+template <int K, typename Target = void>
+struct LaneWords {
+    using Words = typename LaneVectors<K>::Words;
+    Words words;
+};
+
+template <int K, typename Target>
+struct WordsType<Lanes<K, Target>> {
+    using Type = LaneWords<K, Target>;
+};
+
+template <int K, typename Target>
+struct LaneCount<LaneWords<K, Target>> {
+    static constexpr int VALUE = K;
+};
+
+template <int K, typename Target>
+inline LaneWords<K, Target> operator<<(const LaneWords<K, Target>& a, int bits) {
+    return {a.words << bits};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator>>(const LaneWords<K, Target>& a, int bits) {
+    return {a.words >> bits};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator|(const LaneWords<K, Target>& a,
+                                      const LaneWords<K, Target>& b) {
+    return {a.words | b.words};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator&(const LaneWords<K, Target>& a, unsigned long long bits) {
+    return {a.words & bits};
+}
+
+// Each lane's whole number, from -2^51 to 2^51, in the low bits of its word
+// (wholeNumberBits); and the lanes' doubles of words that small.
+template <int K, typename Target>
+inline LaneWords<K, Target> wholeNumberBits(const Lanes<K, Target>& whole) {
+    using Words = typename LaneWords<K, Target>::Words;
+    return {reinterpret_cast<Words>((whole + Lanes<K, Target>(WHOLE_NUMBER_OFFSET)).values)};
+}
+template <typename Lane, int K, typename Target>
+inline Lanes<K, Target> wholeNumbers(const LaneWords<K, Target>& small) {
+    using Values = typename Lanes<K, Target>::Values;
+    return Lanes<K, Target>(reinterpret_cast<Values>(small.words | WHOLE_NUMBER_OFFSET_BITS)) -
+           Lanes<K, Target>(WHOLE_NUMBER_OFFSET);
+}
 
 template <int K, typename Target>
 struct LaneCount<LaneMask<K, Target>> {
@@ -264,24 +318,6 @@ inline Lanes<K, Target> keepWhere(const LaneMask<K, Target>& mask, const Lanes<K
 }
 
 template <int K, typename Target>
-inline bool none(const LaneMask<K, Target>& mask) {
-    long long any = 0;
-    for (int i = 0; i < K; ++i) {
-        any |= mask.bits[i];
-    }
-    return any == 0;
-}
-
-template <int K, typename Target>
-inline bool all(const LaneMask<K, Target>& mask) {
-    long long every = -1;
-    for (int i = 0; i < K; ++i) {
-        every &= mask.bits[i];
-    }
-    return every != 0;
-}
-
-template <int K, typename Target>
 inline double lane(const Lanes<K, Target>& a, int index) {
     return a.values[index];
 }
@@ -319,4 +355,60 @@ inline unsigned long long laneBits(const LaneMask<K, Target>& mask) {
         bits |= static_cast<unsigned long long>(mask.bits[i] != 0) << i;
     }
     return bits;
+}
+
+// On amd64 from the sign bits, one instruction, rather than by combining the
+// lanes.
+template <int K, typename Target>
+inline bool none(const LaneMask<K, Target>& mask) {
+#if defined(__SSE2__)
+    return laneBits(mask) == 0;
+#else
+    long long any = 0;
+    for (int i = 0; i < K; ++i) {
+        any |= mask.bits[i];
+    }
+    return any == 0;
+#endif
+}
+
+template <int K, typename Target>
+inline bool all(const LaneMask<K, Target>& mask) {
+#if defined(__SSE2__)
+    return laneBits(mask) == (K == 64 ? ~0ULL : (1ULL << K) - 1);
+#else
+    long long every = -1;
+    for (int i = 0; i < K; ++i) {
+        every &= mask.bits[i];
+    }
+    return every != 0;
+#endif
+}
+
+// Each lane's entry of a table of four doubles, by the number 0 to 3 in its
+// word: one permute where the unit has one across its lanes, else by selects.
+template <typename Lane, int K, typename Target>
+inline Lanes<K, Target> pickOfFour(const double* table, const LaneWords<K, Target>& index) {
+#if defined(__AVX512F__)
+    if constexpr (K == 8) {
+        // Masked with every lane on, as in sqrt.
+        const __m512d entries = _mm512_maskz_loadu_pd(static_cast<__mmask8>(0x0F), table);
+        return Lanes<K, Target>(_mm512_maskz_permutexvar_pd(
+            static_cast<__mmask8>(0xFF), reinterpret_cast<__m512i>(index.words), entries));
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (K == 4) {
+        // The two halves of entry n are the 32-bit entries 2n and 2n + 1.
+        const auto halves = (index.words << 33) | (index.words << 1) | (1ULL << 32);
+        return Lanes<K, Target>(
+            reinterpret_cast<typename Lanes<K, Target>::Values>(_mm256_permutevar8x32_ps(
+                _mm256_castpd_ps(_mm256_loadu_pd(table)), reinterpret_cast<__m256i>(halves))));
+    }
+#endif
+    const Lanes<K, Target> number = wholeNumbers<Lanes<K, Target>>(index);
+    Lanes<K, Target> entry(table[0]);
+    entry = select(number == Lanes<K, Target>(1.0), Lanes<K, Target>(table[1]), entry);
+    entry = select(number == Lanes<K, Target>(2.0), Lanes<K, Target>(table[2]), entry);
+    return select(number == Lanes<K, Target>(3.0), Lanes<K, Target>(table[3]), entry);
 }
