@@ -164,11 +164,15 @@ void storeBlock(ChainEnds<Lane>& ends, int first, int count, Rays& rays) {
 // Every lane's next hit. Returns the lanes whose chains end with it, as
 // bits, lane i in bit i.
 template <typename Lane>
-unsigned long long stepChains(ChainGroup<Lane>& group, const LitLights& lit) {
+unsigned long long stepChains(ChainGroup<Lane>& group, const SphereFields& fields,
+                              const LitLights& lit) {
     constexpr int K = LANES<Lane>;
     const int row = (group.step & (CHAIN_ROWS - 1)) * K;
     const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
-    group.codes = withCode(group.codes, wholeNumberBits(nearest.sphere) & CODE_MASK);
+    // A miss's index, -1, gives code 3: the chain's codes leave it out, and
+    // what the lanes work out from that sphere nothing reads.
+    const WordsOf<Lane> code = wholeNumberBits(nearest.sphere) & CODE_MASK;
+    group.codes = withCode(group.codes, code);
     if (lit.count > 0) {
         storeLanes(nearest.sphere, &group.sphereRows[row]);
     }
@@ -181,7 +185,7 @@ unsigned long long stepChains(ChainGroup<Lane>& group, const LitLights& lit) {
     const bool inLanes = LANES<Lane> > 1;
     const MaskOf<Lane> hit = nearest.sphere > -1.0;
     if (inLanes || !none(hit)) {
-        const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
+        const HitSphere<Lane> sphere = hitSphere<Lane>(fields, code);
         const VectorOf<Lane> point = group.from + (nearest.distance * group.direction);
         const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
         const VectorOf<Lane> mirror = mirrorDirection(normal, group.direction);
@@ -255,6 +259,7 @@ template <typename Lane, typename Rays>
 void traceChains(const Vector& origin, Rays& rays) {
     constexpr int K = LANES<Lane>;
     const LitLights lit = litLights();
+    const SphereFields fields = sphereFields<Lane>();
     RaySource<Lane, Rays> source{rays, origin, 0, -K, {}, {}, {}};
     ChainGroup<Lane> groups[CHAIN_GROUPS];
     ChainEnds<Lane> chainEnds;
@@ -293,7 +298,7 @@ void traceChains(const Vector& origin, Rays& rays) {
         working = false;
         for (ChainGroup<Lane>& group : groups) {
             if (group.idle != group.ALL) {
-                retireChains(group, stepChains(group, lit), ends, source);
+                retireChains(group, stepChains(group, fields, lit), ends, source);
                 working = true;
             }
         }
