@@ -386,7 +386,7 @@ inline bool all(const LaneMask<K, Target>& mask) {
 }
 
 // Each lane's entry of a table of four doubles, by the number 0 to 3 in its
-// word: one permute where the unit has one across its lanes, else by selects.
+// word: one permute where the unit has one across its lanes.
 template <typename Lane, int K, typename Target>
 inline Lanes<K, Target> pickOfFour(const double* table, const LaneWords<K, Target>& index) {
 #if defined(__AVX512F__)
@@ -406,9 +406,12 @@ inline Lanes<K, Target> pickOfFour(const double* table, const LaneWords<K, Targe
                 _mm256_castpd_ps(_mm256_loadu_pd(table)), reinterpret_cast<__m256i>(halves))));
     }
 #endif
-    const Lanes<K, Target> number = wholeNumbers<Lanes<K, Target>>(index);
-    Lanes<K, Target> entry(table[0]);
-    entry = select(number == Lanes<K, Target>(1.0), Lanes<K, Target>(table[1]), entry);
-    entry = select(number == Lanes<K, Target>(2.0), Lanes<K, Target>(table[2]), entry);
-    return select(number == Lanes<K, Target>(3.0), Lanes<K, Target>(table[3]), entry);
+    // Elsewhere each lane's entry loaded by its index: two loads and the
+    // indices' moves for a vector of two, where selects would take three
+    // operations a sphere.
+    Lanes<K, Target> entries;
+    for (int i = 0; i < K; ++i) {
+        entries.values[i] = table[index.words[i]];
+    }
+    return entries;
 }

@@ -234,15 +234,14 @@ void retireChains(ChainGroup<Lane>& group, unsigned long long ended, ChainEnds<L
         if (ends == nullptr) {
             source.rays.store(ray, sumChain(group.rows, i, last, count));
         } else {
-            ChainCodes<double> codes{low[i], high[i]};
-            if (!hit) {
-                codes = withoutLatest(codes);
-            }
             FinishedChains<K, CHAIN_GROUPS>& chains = ends->chains;
             const int slot = ray & (chains.SIZE - 1);
             chains.hits[slot] = count;
-            chains.low[slot] = codes.low;
-            chains.high[slot] = codes.high;
+            chains.low[slot] = low[i];
+            chains.high[slot] = high[i];
+            if (!hit) {
+                dropLatestCode<Lane>(chains.low[slot], chains.high[slot]);
+            }
             const int first = ray - ray % K;
             const int rays = source.rays.count() - first < K ? source.rays.count() - first : K;
             int& finished = chains.finished[(ray / K) & (chains.BLOCKS - 1)];

@@ -39,6 +39,16 @@ inline ChainCodes<Lane> withoutLatest(const ChainCodes<Lane>& codes) {
     return {(codes.low >> CODE_BITS) | (codes.high << (64 - CODE_BITS)), codes.high >> CODE_BITS};
 }
 
+// The same for one lane's codes taken out of the lanes: a template of the
+// lane type, so that each path's copy is its own (an instance over plain
+// words alone would be one function that the wide paths' code shares with the
+// baseline's).
+template <typename Lane>
+inline void dropLatestCode(unsigned long long& low, unsigned long long& high) {
+    low = (low >> CODE_BITS) | (high << (64 - CODE_BITS));
+    high >>= CODE_BITS;
+}
+
 // What a hit's colour takes from its sphere when no light is lit, for each
 // sphere of the table: its ambient term (the products hitColour makes) and its
 // reflectivity. Made once a render, since the table may change between them.
