@@ -11,8 +11,8 @@ namespace {
 
 #if defined(__EMSCRIPTEN__)
 // The browser's: two groups (chains.h) of one WebAssembly SIMD vector of two
-// lanes. Eight lanes in a group rendered about a tenth faster there but made
-// the page's WebAssembly 2 KB larger, past its goal of 40 KB in all.
+// lanes. Wider groups gained little or nothing there and took the page past
+// its size goal (docs/history.md, "The browser build").
 using BaselineLanes = Lanes<2>;
 #else
 // Eight chains: two groups (chains.h) of two vectors of two lanes, whose
