@@ -46,10 +46,22 @@ struct PixelRays {
     VectorOf<Real> directionsFrom(int first) const {
         Real us(0.0);
         Real vs(0.0);
+        // Column and row counted on from the first ray's, rather than each
+        // divided out; a lane past the last pixel looks along the last's.
+        int x = first % WIDTH;
+        int y = first / WIDTH;
         for (int j = 0; j < LANES<Real>; ++j) {
-            const int pixel = first + j < WIDTH * HEIGHT ? first + j : WIDTH * HEIGHT - 1;
-            storeLane(us, j, u[pixel % WIDTH]);
-            storeLane(vs, j, v[pixel / WIDTH]);
+            if (y >= HEIGHT) {
+                x = WIDTH - 1;
+                y = HEIGHT - 1;
+            }
+            storeLane(us, j, u[x]);
+            storeLane(vs, j, v[y]);
+            ++x;
+            if (x == WIDTH) {
+                x = 0;
+                ++y;
+            }
         }
         return primaryDirectionAt(us, vs);
     }

@@ -52,6 +52,8 @@ struct RaySource {
     static constexpr int K = LANES<Lane>;
     Rays& rays;
     Vector origin;
+    // rays.count(), asked once.
+    int count;
     int next;
     // The directions of rays first to first + K - 1.
     int first;
@@ -92,7 +94,7 @@ struct ChainGroup {
 // given step, or idles when there are none left.
 template <typename Lane, typename Rays>
 void startChain(ChainGroup<Lane>& group, int i, int firstStep, RaySource<Lane, Rays>& source) {
-    if (source.next >= source.rays.count()) {
+    if (source.next >= source.count) {
         group.idle |= 1ULL << i;
         return;
     }
@@ -242,9 +244,11 @@ void retireChains(ChainGroup<Lane>& group, unsigned long long ended, ChainEnds<L
             if (!hit) {
                 dropLatestCode<Lane>(chains.low[slot], chains.high[slot]);
             }
-            const int first = ray - ray % K;
-            const int rays = source.rays.count() - first < K ? source.rays.count() - first : K;
-            int& finished = chains.finished[(ray / K) & (chains.BLOCKS - 1)];
+            // Rays are numbered from 0, so their block's number is a shift.
+            const int block = static_cast<int>(static_cast<unsigned>(ray) / K);
+            const int first = block * K;
+            const int rays = source.count - first < K ? source.count - first : K;
+            int& finished = chains.finished[block & (chains.BLOCKS - 1)];
             if (++finished == rays) {
                 finished = 0;
                 storeBlock(*ends, first, rays, source.rays);
@@ -259,7 +263,7 @@ void traceChains(const Vector& origin, Rays& rays) {
     constexpr int K = LANES<Lane>;
     const LitLights lit = litLights();
     const SphereFields fields = sphereFields<Lane>();
-    RaySource<Lane, Rays> source{rays, origin, 0, -K, {}, {}, {}};
+    RaySource<Lane, Rays> source{rays, origin, rays.count(), 0, -K, {}, {}, {}};
     ChainGroup<Lane> groups[CHAIN_GROUPS];
     ChainEnds<Lane> chainEnds;
     ChainEnds<Lane>* ends = nullptr;
