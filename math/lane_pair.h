@@ -41,6 +41,11 @@ struct MaskType<LanePair<Half>> {
     using Type = LanePairMask<MaskOf<Half>>;
 };
 
+template <typename Half>
+struct UnitType<LanePair<Half>> {
+    using Type = UnitOf<Half>;
+};
+
 // The whole numbers of a pair's lanes (WordsOf), half by half.
 template <typename HalfWords>
 struct LanePairWords {

@@ -48,6 +48,16 @@ inline void setLane(double& value, int /*index*/, double laneValue) { value = la
 // The lanes a mask holds for as the bits of a number, lane i in bit i.
 inline unsigned long long laneBits(bool mask) { return mask ? 1 : 0; }
 
+// The vector a lane type is made of (a pair of lane types is two of its
+// halves' vectors): for one ray its own type.
+template <typename Real>
+struct UnitType {
+    using Type = Real;
+};
+
+template <typename Real>
+using UnitOf = typename UnitType<Real>::Type;
+
 // The type of a lane type's whole numbers of 64 bits, one in each lane
 // (shifted, masked and or-ed as unsigned integers): for one ray a plain one.
 template <typename Real>

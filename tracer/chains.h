@@ -141,24 +141,31 @@ struct ChainEnds {
 // their colours.
 template <typename Lane, typename Rays>
 void storeBlock(ChainEnds<Lane>& ends, int first, int count, Rays& rays) {
-    constexpr int K = LANES<Lane>;
+    // A vector at a time, not the group's lanes at once: each vector's lanes
+    // wait for its own longest chain only.
+    using Unit = UnitOf<Lane>;
+    constexpr int U = LANES<Unit>;
     const int slot = first & (ends.chains.SIZE - 1);
-    for (int j = count; j < K; ++j) {
+    for (int j = count; j < LANES<Lane>; ++j) {
         ends.chains.hits[slot + j] = 0.0;
     }
-    const ColoursOf<Lane> colours = sumChains<Lane>(&ends.chains.hits[slot], &ends.chains.low[slot],
-                                                    &ends.chains.high[slot], ends.shades);
-    if constexpr (StoresLanes<Rays, Lane>::value) {
-        rays.template storeFrom<Lane>(first, count, colours.r, colours.g, colours.b);
-    } else {
-        double r[K];
-        double g[K];
-        double b[K];
-        storeLanes(colours.r, r);
-        storeLanes(colours.g, g);
-        storeLanes(colours.b, b);
-        for (int j = 0; j < count; ++j) {
-            rays.store(first + j, Colour(r[j], g[j], b[j]));
+    for (int at = 0; at < count; at += U) {
+        const int taking = count - at < U ? count - at : U;
+        const ColoursOf<Unit> colours =
+            sumChains<Unit>(&ends.chains.hits[slot + at], &ends.chains.low[slot + at],
+                            &ends.chains.high[slot + at], ends.shades);
+        if constexpr (StoresLanes<Rays, Unit>::value) {
+            rays.template storeFrom<Unit>(first + at, taking, colours.r, colours.g, colours.b);
+        } else {
+            double r[U];
+            double g[U];
+            double b[U];
+            storeLanes(colours.r, r);
+            storeLanes(colours.g, g);
+            storeLanes(colours.b, b);
+            for (int j = 0; j < taking; ++j) {
+                rays.store(first + at + j, Colour(r[j], g[j], b[j]));
+            }
         }
     }
 }
