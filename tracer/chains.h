@@ -174,7 +174,7 @@ void storeBlock(ChainEnds<Lane>& ends, int first, int count, Rays& rays) {
 // bits, lane i in bit i.
 template <typename Lane>
 unsigned long long stepChains(ChainGroup<Lane>& group, const SphereFields& fields,
-                              const LitLights& lit) {
+                              const LitLights& lit, bool keepsRows) {
     constexpr int K = LANES<Lane>;
     const int row = (group.step & (CHAIN_ROWS - 1)) * K;
     const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
@@ -182,7 +182,7 @@ unsigned long long stepChains(ChainGroup<Lane>& group, const SphereFields& field
     // what the lanes work out from that sphere nothing reads.
     const WordsOf<Lane> code = wholeNumberBits(nearest.sphere) & CODE_MASK;
     group.codes = withCode(group.codes, code);
-    if (lit.count > 0) {
+    if (keepsRows) {
         storeLanes(nearest.sphere, &group.sphereRows[row]);
     }
     // Where a lane's chain goes on: it hit a sphere, and the hit sends a
@@ -265,7 +265,13 @@ void retireChains(ChainGroup<Lane>& group, unsigned long long ended, ChainEnds<L
     }
 }
 
-template <typename Lane, typename Rays>
+// How the chains' colours are made where no light's terms are worked out:
+// lane-wise, a block of rays at a time (finished_chains.h), or one chain at a
+// time from the group's rows, as lit chains always are (sumChain), which
+// takes less code.
+enum class ChainSums { IN_LANES, ONE_AT_A_TIME };
+
+template <typename Lane, typename Rays, ChainSums SUMS = ChainSums::IN_LANES>
 void traceChains(const Vector& origin, Rays& rays) {
     constexpr int K = LANES<Lane>;
     const LitLights lit = litLights();
@@ -274,7 +280,7 @@ void traceChains(const Vector& origin, Rays& rays) {
     ChainGroup<Lane> groups[CHAIN_GROUPS];
     ChainEnds<Lane> chainEnds;
     ChainEnds<Lane>* ends = nullptr;
-    if (lit.count == 0) {
+    if (SUMS == ChainSums::IN_LANES && lit.count == 0) {
         chainEnds.shades = chainShades<Lane>();
         for (int& finished : chainEnds.chains.finished) {
             finished = 0;
@@ -308,7 +314,7 @@ void traceChains(const Vector& origin, Rays& rays) {
         working = false;
         for (ChainGroup<Lane>& group : groups) {
             if (group.idle != group.ALL) {
-                retireChains(group, stepChains(group, fields, lit), ends, source);
+                retireChains(group, stepChains(group, fields, lit, ends == nullptr), ends, source);
                 working = true;
             }
         }
