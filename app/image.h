@@ -2,6 +2,7 @@
 #pragma once
 
 #include "colour.h"
+#include "one_lane.h"
 
 constexpr int WIDTH = 280;
 constexpr int HEIGHT = 280;
@@ -23,6 +24,17 @@ Image* allocateImage();
 // byte value covers an interval of the same width 1/256 and all of
 // [255/256, 1] gives 255. Values outside [0, 1] are clamped first.
 unsigned char toByte(double v);
+
+// toByte's byte for each lane of a lane type (lanes.h), still as a double
+// (a whole number from 0 to 255, which converts to the byte exactly): the
+// same steps, with selects in place of its branches.
+template <typename Real>
+inline Real byteValues(const Real& v) {
+    const Real clamped = select(v < 0.0, Real(0.0), v);
+    const Real unit = select(clamped > 1.0, Real(1.0), clamped);
+    const Real scaled = Real(256.0) * unit;
+    return select(scaled > 255.0, Real(255.0), scaled);
+}
 
 // Stores the colour's bytes at column x of row y (row 0 is the bottom row);
 // positions outside the image are ignored.

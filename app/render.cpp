@@ -11,14 +11,18 @@ namespace {
 
 #if defined(__EMSCRIPTEN__)
 // The browser's: two groups (chains.h) of one WebAssembly SIMD vector of two
-// lanes. Eight lanes in a group rendered about a tenth faster there but made
-// the page's WebAssembly 2 KB larger, past its goal of 40 KB in all.
+// lanes. Wider groups gained little or nothing there and took the page past
+// its size goal (docs/history.md, "The browser build").
 using BaselineLanes = Lanes<2>;
+// Its chains summed one at a time: the lanes' sums took the page past its
+// size goal (docs/performance.md).
+constexpr ChainSums BASELINE_SUMS = ChainSums::ONE_AT_A_TIME;
 #else
 // Eight chains: two groups (chains.h) of two vectors of two lanes, whose
 // chains the processor overlaps while each waits for its square roots and
 // divisions.
 using BaselineLanes = LanePair<Lanes<2>>;
+constexpr ChainSums BASELINE_SUMS = ChainSums::IN_LANES;
 #endif
 
 }  // namespace
@@ -63,6 +67,6 @@ void renderImage(Image& image, RenderPath path) {
     } else {
         // Every pixel is the colour of trace(eye, direction, 1), traced
         // several chains at a time (chains.h).
-        traceChains<BaselineLanes>(eye, rays);
+        traceChains<BaselineLanes, PixelRays, BASELINE_SUMS>(eye, rays);
     }
 }

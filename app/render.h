@@ -46,14 +46,46 @@ struct PixelRays {
     VectorOf<Real> directionsFrom(int first) const {
         Real us(0.0);
         Real vs(0.0);
+        // Column and row counted on from the first ray's, rather than each
+        // divided out; a lane past the last pixel looks along the last's.
+        int x = first % WIDTH;
+        int y = first / WIDTH;
         for (int j = 0; j < LANES<Real>; ++j) {
-            const int pixel = first + j < WIDTH * HEIGHT ? first + j : WIDTH * HEIGHT - 1;
-            storeLane(us, j, u[pixel % WIDTH]);
-            storeLane(vs, j, v[pixel / WIDTH]);
+            if (y >= HEIGHT) {
+                x = WIDTH - 1;
+                y = HEIGHT - 1;
+            }
+            storeLane(us, j, u[x]);
+            storeLane(vs, j, v[y]);
+            ++x;
+            if (x == WIDTH) {
+                x = 0;
+                ++y;
+            }
         }
         return primaryDirectionAt(us, vs);
     }
     void store(int pixel, const Colour& colour) const;
+    // The colours of pixels first to first + count - 1, one a lane, as store
+    // makes their bytes.
+    template <typename Real>
+    void storeFrom(int first, int count, const Real& r, const Real& g, const Real& b) const {
+        constexpr int K = LANES<Real>;
+        double bytes[3][K];
+        storeLanes(byteValues(r), bytes[0]);
+        storeLanes(byteValues(g), bytes[1]);
+        storeLanes(byteValues(b), bytes[2]);
+        for (int j = 0; j < count; ++j) {
+            const int x = (first + j) % WIDTH;
+            const int y = (first + j) / WIDTH;
+            if (x < image->width && y < image->height) {
+                unsigned char* pixel = image->pixels + 3 * (y * image->width + x);
+                pixel[0] = static_cast<unsigned char>(bytes[0][j]);
+                pixel[1] = static_cast<unsigned char>(bytes[1][j]);
+                pixel[2] = static_cast<unsigned char>(bytes[2][j]);
+            }
+        }
+    }
 };
 
 // The paths of the render pass: the same chains and the same bytes, in lanes

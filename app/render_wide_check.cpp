@@ -15,4 +15,10 @@ bool avx2LanesAvailable() { return false; }
 
 bool avx512LanesAvailable() { return false; }
 
+// Never called, since neither path is available; render_wide.cpp is not
+// compiled here.
+void traceChainsAvx2(const Vector& /*origin*/, PixelRays& /*rays*/) {}
+
+void traceChainsAvx512(const Vector& /*origin*/, PixelRays& /*rays*/) {}
+
 #endif

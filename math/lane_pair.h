@@ -42,6 +42,57 @@ struct MaskType<LanePair<Half>> {
 };
 
 template <typename Half>
+struct UnitType<LanePair<Half>> {
+    using Type = UnitOf<Half>;
+};
+
+// The whole numbers of a pair's lanes (WordsOf), half by half.
+template <typename HalfWords>
+struct LanePairWords {
+    HalfWords low;
+    HalfWords high;
+};
+
+template <typename Half>
+struct WordsType<LanePair<Half>> {
+    using Type = LanePairWords<WordsOf<Half>>;
+};
+
+template <typename HalfWords>
+inline LanePairWords<HalfWords> operator<<(const LanePairWords<HalfWords>& a, int bits) {
+    return {a.low << bits, a.high << bits};
+}
+template <typename HalfWords>
+inline LanePairWords<HalfWords> operator>>(const LanePairWords<HalfWords>& a, int bits) {
+    return {a.low >> bits, a.high >> bits};
+}
+template <typename HalfWords>
+inline LanePairWords<HalfWords> operator|(const LanePairWords<HalfWords>& a,
+                                          const LanePairWords<HalfWords>& b) {
+    return {a.low | b.low, a.high | b.high};
+}
+template <typename HalfWords>
+inline LanePairWords<HalfWords> operator&(const LanePairWords<HalfWords>& a,
+                                          unsigned long long bits) {
+    return {a.low & bits, a.high & bits};
+}
+template <typename Half>
+inline LanePairWords<WordsOf<Half>> wholeNumberBits(const LanePair<Half>& whole) {
+    return {wholeNumberBits(whole.low), wholeNumberBits(whole.high)};
+}
+template <typename Lane, typename HalfWords>
+inline Lane wholeNumbers(const LanePairWords<HalfWords>& small) {
+    using Half = decltype(Lane().low);
+    return {wholeNumbers<Half>(small.low), wholeNumbers<Half>(small.high)};
+}
+
+template <typename Lane, typename HalfWords>
+inline Lane pickOfFour(const double* table, const LanePairWords<HalfWords>& index) {
+    using Half = decltype(Lane().low);
+    return {pickOfFour<Half>(table, index.low), pickOfFour<Half>(table, index.high)};
+}
+
+template <typename Half>
 inline LanePair<Half> operator+(const LanePair<Half>& a, const LanePair<Half>& b) {
     return {a.low + b.low, a.high + b.high};
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "one_lane.h"
 
@@ -26,18 +28,21 @@ template <>
 struct LaneVectors<2> {
     typedef double Values __attribute__((vector_size(16)));
     typedef long long Bits __attribute__((vector_size(16)));
+    typedef unsigned long long Words __attribute__((vector_size(16)));
 };
 
 template <>
 struct LaneVectors<4> {
     typedef double Values __attribute__((vector_size(32)));
     typedef long long Bits __attribute__((vector_size(32)));
+    typedef unsigned long long Words __attribute__((vector_size(32)));
 };
 
 template <>
 struct LaneVectors<8> {
     typedef double Values __attribute__((vector_size(64)));
     typedef long long Bits __attribute__((vector_size(64)));
+    typedef unsigned long long Words __attribute__((vector_size(64)));
 };
 
 // Target tells apart lane types of code compiled for different instruction
@@ -50,13 +55,16 @@ struct Lanes {
     Values values;
 
     Lanes() = default;
-    // The same value in every lane.
-    Lanes(double value) {  // NOLINT(google-explicit-constructor): as a double converts
-        for (int i = 0; i < K; ++i) {
-            values[i] = value;
-        }
-    }
+    // The same value in every lane. Written as one vector of K copies, which
+    // GCC makes one broadcast; set lane by lane, GCC 12 made it one masked
+    // broadcast per lane.
+    Lanes(double value)  // NOLINT(google-explicit-constructor): as a double converts
+        : Lanes(value, std::make_index_sequence<K>{}) {}
     explicit Lanes(const Values& laneValues) : values(laneValues) {}
+    // value in each of the lanes named.
+    template <std::size_t... LANE>
+    Lanes(double value, std::index_sequence<LANE...> /*lanes*/)
+        : values{(static_cast<void>(LANE), value)...} {}
 };
 
 // Which lanes a comparison holds for: all bits set in such a lane, none in
@@ -66,6 +74,57 @@ struct LaneMask {
     using Bits = typename LaneVectors<K>::Bits;
     Bits bits;
 };
+
+// A whole number of 64 bits in each lane, beside Lanes<K, Target>'s doubles:
+// a lane's own small integers (which sphere a hit is on), shifted and masked
+// as the number type's bits.
+template <int K, typename Target = void>
+struct LaneWords {
+    using Words = typename LaneVectors<K>::Words;
+    Words words;
+};
+
+template <int K, typename Target>
+struct WordsType<Lanes<K, Target>> {
+    using Type = LaneWords<K, Target>;
+};
+
+template <int K, typename Target>
+struct LaneCount<LaneWords<K, Target>> {
+    static constexpr int VALUE = K;
+};
+
+template <int K, typename Target>
+inline LaneWords<K, Target> operator<<(const LaneWords<K, Target>& a, int bits) {
+    return {a.words << bits};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator>>(const LaneWords<K, Target>& a, int bits) {
+    return {a.words >> bits};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator|(const LaneWords<K, Target>& a,
+                                      const LaneWords<K, Target>& b) {
+    return {a.words | b.words};
+}
+template <int K, typename Target>
+inline LaneWords<K, Target> operator&(const LaneWords<K, Target>& a, unsigned long long bits) {
+    return {a.words & bits};
+}
+
+// Each lane's whole number, from -2^51 to 2^51, in the low bits of its word
+// (wholeNumberBits); and the lanes' doubles of words that small.
+template <int K, typename Target>
+inline LaneWords<K, Target> wholeNumberBits(const Lanes<K, Target>& whole) {
+    using Words = typename LaneWords<K, Target>::Words;
+    return {reinterpret_cast<Words>((whole + Lanes<K, Target>(WHOLE_NUMBER_OFFSET)).values)};
+}
+template <typename Lane, int K, typename Target>
+inline Lanes<K, Target> wholeNumbers(const LaneWords<K, Target>& small) {
+    using Values = typename Lanes<K, Target>::Values;
+    return Lanes<K, Target>(reinterpret_cast<Values>(small.words | WHOLE_NUMBER_OFFSET_BITS)) -
+           Lanes<K, Target>(WHOLE_NUMBER_OFFSET);
+}
 
 template <int K, typename Target>
 struct LaneCount<LaneMask<K, Target>> {
@@ -233,6 +292,15 @@ inline LaneMask<K, Target> operator!(const LaneMask<K, Target>& a) {
 template <int K, typename Target>
 inline Lanes<K, Target> select(const LaneMask<K, Target>& mask, const Lanes<K, Target>& ifTrue,
                                const Lanes<K, Target>& ifFalse) {
+#if defined(__AVX__)
+    // One blend where the and, and-not and or below are three: a mask's lanes
+    // are all ones or all zeros, so its sign bits, which the blend reads, say
+    // the same.
+    if constexpr (K == 4) {
+        return Lanes<K, Target>(
+            _mm256_blendv_pd(ifFalse.values, ifTrue.values, reinterpret_cast<__m256d>(mask.bits)));
+    }
+#endif
     using Bits = typename LaneMask<K, Target>::Bits;
     const Bits chosen = (mask.bits & reinterpret_cast<Bits>(ifTrue.values)) |
                         (~mask.bits & reinterpret_cast<Bits>(ifFalse.values));
@@ -247,24 +315,6 @@ inline Lanes<K, Target> keepWhere(const LaneMask<K, Target>& mask, const Lanes<K
     using Bits = typename LaneMask<K, Target>::Bits;
     return Lanes<K, Target>(
         reinterpret_cast<Values>(mask.bits & reinterpret_cast<Bits>(value.values)));
-}
-
-template <int K, typename Target>
-inline bool none(const LaneMask<K, Target>& mask) {
-    long long any = 0;
-    for (int i = 0; i < K; ++i) {
-        any |= mask.bits[i];
-    }
-    return any == 0;
-}
-
-template <int K, typename Target>
-inline bool all(const LaneMask<K, Target>& mask) {
-    long long every = -1;
-    for (int i = 0; i < K; ++i) {
-        every &= mask.bits[i];
-    }
-    return every != 0;
 }
 
 template <int K, typename Target>
@@ -305,4 +355,63 @@ inline unsigned long long laneBits(const LaneMask<K, Target>& mask) {
         bits |= static_cast<unsigned long long>(mask.bits[i] != 0) << i;
     }
     return bits;
+}
+
+// On amd64 from the sign bits, one instruction, rather than by combining the
+// lanes.
+template <int K, typename Target>
+inline bool none(const LaneMask<K, Target>& mask) {
+#if defined(__SSE2__)
+    return laneBits(mask) == 0;
+#else
+    long long any = 0;
+    for (int i = 0; i < K; ++i) {
+        any |= mask.bits[i];
+    }
+    return any == 0;
+#endif
+}
+
+template <int K, typename Target>
+inline bool all(const LaneMask<K, Target>& mask) {
+#if defined(__SSE2__)
+    return laneBits(mask) == (K == 64 ? ~0ULL : (1ULL << K) - 1);
+#else
+    long long every = -1;
+    for (int i = 0; i < K; ++i) {
+        every &= mask.bits[i];
+    }
+    return every != 0;
+#endif
+}
+
+// Each lane's entry of a table of four doubles, by the number 0 to 3 in its
+// word: one permute where the unit has one across its lanes.
+template <typename Lane, int K, typename Target>
+inline Lanes<K, Target> pickOfFour(const double* table, const LaneWords<K, Target>& index) {
+#if defined(__AVX512F__)
+    if constexpr (K == 8) {
+        // Masked with every lane on, as in sqrt.
+        const __m512d entries = _mm512_maskz_loadu_pd(static_cast<__mmask8>(0x0F), table);
+        return Lanes<K, Target>(_mm512_maskz_permutexvar_pd(
+            static_cast<__mmask8>(0xFF), reinterpret_cast<__m512i>(index.words), entries));
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (K == 4) {
+        // The two halves of entry n are the 32-bit entries 2n and 2n + 1.
+        const auto halves = (index.words << 33) | (index.words << 1) | (1ULL << 32);
+        return Lanes<K, Target>(
+            reinterpret_cast<typename Lanes<K, Target>::Values>(_mm256_permutevar8x32_ps(
+                _mm256_castpd_ps(_mm256_loadu_pd(table)), reinterpret_cast<__m256i>(halves))));
+    }
+#endif
+    // Elsewhere each lane's entry loaded by its index: two loads and the
+    // indices' moves for a vector of two, where selects would take three
+    // operations a sphere.
+    Lanes<K, Target> entries;
+    for (int i = 0; i < K; ++i) {
+        entries.values[i] = table[index.words[i]];
+    }
+    return entries;
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "chain_sum.h"
+#include "finished_chains.h"
 #include "hit_colour.h"
 #include "hit_maths.h"
 #include "one_lane.h"
@@ -17,18 +21,29 @@
 // divisions of the one before. Chains of different rays do not, so a step
 // finds the next hit of every lane's chain at once with the maths of
 // hit_maths.h, the same code trace and shade use for one ray, and decides for
-// every lane at once whether its chain goes on (hit_colour.h). Its findings
-// are kept as one row of all the lanes (chain_sum.h); when a lane's chain
-// ends, its colour is made from its rows, from the deepest hit back, with
-// shade's code (sumChain), so it is exactly trace(origin, direction, 1). Its
-// lane then takes the next ray, in the rays' order; rays may finish out of
-// order, since none depends on another.
+// every lane at once whether its chain goes on (hit_colour.h). Each lane
+// keeps its chain's spheres as codes (finished_chains.h); where a light's
+// terms are worked out, a step's findings are also kept as one row of all
+// the lanes (chain_sum.h). When a lane's chain ends, its colour is made from
+// its deepest hit back with shade's code, so it is exactly
+// trace(origin, direction, 1): lane-wise with other rays' chains once its
+// block of rays has finished, or, with a light's terms, from its rows alone
+// (sumChain). Its lane then takes the next ray, in the rays' order; rays may
+// finish out of order, since none depends on another.
 //
 // Rays gives the rays and takes their colours: count() rays; from ray first
 // on, the directions of as many rays as Real has lanes, in its lanes, by
 // directionsFrom<Real>(first) (origin is the same for all; a lane past the
 // last ray may hold any unit direction); and store(i, colour), called once
-// for each ray.
+// for each ray. Rays that also have storeFrom<Real>(first, count, r, g, b)
+// take the colours of rays first to first + count - 1 from its lanes that way
+// instead, where no light's terms are worked out.
+
+// Two groups of lanes, stepped in turn: one group's next step does not wait
+// for the other's, so while one group's chains wait for their square roots
+// and divisions (the normal and the mirror direction) the processor finds the
+// other group's nearest spheres.
+constexpr int CHAIN_GROUPS = 2;
 
 // The rays not yet taken, handed out in their order, their directions worked
 // out a lane type's worth at a time.
@@ -37,6 +52,8 @@ struct RaySource {
     static constexpr int K = LANES<Lane>;
     Rays& rays;
     Vector origin;
+    // rays.count(), asked once.
+    int count;
     int next;
     // The directions of rays first to first + K - 1.
     int first;
@@ -59,6 +76,10 @@ struct ChainGroup {
     int step;
     // The lanes without a ray, since every ray has been taken.
     unsigned long long idle;
+    // The lanes whose last step hit a sphere.
+    unsigned long long hitNow;
+    // Each lane's chain's spheres so far.
+    ChainCodes<Lane> codes;
     int ray[K];
     // The step of each lane's first hit.
     int start[K];
@@ -73,7 +94,7 @@ struct ChainGroup {
 // given step, or idles when there are none left.
 template <typename Lane, typename Rays>
 void startChain(ChainGroup<Lane>& group, int i, int firstStep, RaySource<Lane, Rays>& source) {
-    if (source.next >= source.rays.count()) {
+    if (source.next >= source.count) {
         group.idle |= 1ULL << i;
         return;
     }
@@ -97,14 +118,73 @@ void startChain(ChainGroup<Lane>& group, int i, int firstStep, RaySource<Lane, R
     storeLane(group.depth, i, 1.0);
 }
 
-// Every lane's next hit; a chain that ends stores its ray's colour, and its
-// lane takes the next ray.
+// Whether Rays takes a lane type's colours at once (storeFrom).
+template <typename Rays, typename Lane, typename = void>
+struct StoresLanes : std::false_type {};
+
+template <typename Rays, typename Lane>
+struct StoresLanes<Rays, Lane,
+                   std::void_t<decltype(std::declval<Rays&>().template storeFrom<Lane>(
+                       0, 0, std::declval<const Lane&>(), std::declval<const Lane&>(),
+                       std::declval<const Lane&>()))>> : std::true_type {};
+
+// Where the finished chains go while no light's terms are worked out: the
+// chains waiting for the rest of their block, and what their colours take
+// from the spheres.
+template <typename Lane>
+struct ChainEnds {
+    FinishedChains<LANES<Lane>, CHAIN_GROUPS> chains;
+    ChainShades shades;
+};
+
+// Rays first to first + count - 1, whose chains are in their slots, given
+// their colours.
 template <typename Lane, typename Rays>
-void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Lane, Rays>& source) {
+void storeBlock(ChainEnds<Lane>& ends, int first, int count, Rays& rays) {
+    // A vector at a time, not the group's lanes at once: each vector's lanes
+    // wait for its own longest chain only.
+    using Unit = UnitOf<Lane>;
+    constexpr int U = LANES<Unit>;
+    const int slot = first & (ends.chains.SIZE - 1);
+    for (int j = count; j < LANES<Lane>; ++j) {
+        ends.chains.hits[slot + j] = 0.0;
+    }
+    for (int at = 0; at < count; at += U) {
+        const int taking = count - at < U ? count - at : U;
+        const ColoursOf<Unit> colours =
+            sumChains<Unit>(&ends.chains.hits[slot + at], &ends.chains.low[slot + at],
+                            &ends.chains.high[slot + at], ends.shades);
+        if constexpr (StoresLanes<Rays, Unit>::value) {
+            rays.template storeFrom<Unit>(first + at, taking, colours.r, colours.g, colours.b);
+        } else {
+            double r[U];
+            double g[U];
+            double b[U];
+            storeLanes(colours.r, r);
+            storeLanes(colours.g, g);
+            storeLanes(colours.b, b);
+            for (int j = 0; j < taking; ++j) {
+                rays.store(first + at + j, Colour(r[j], g[j], b[j]));
+            }
+        }
+    }
+}
+
+// Every lane's next hit. Returns the lanes whose chains end with it, as
+// bits, lane i in bit i.
+template <typename Lane>
+unsigned long long stepChains(ChainGroup<Lane>& group, const SphereFields& fields,
+                              const LitLights& lit, bool keepsRows) {
     constexpr int K = LANES<Lane>;
     const int row = (group.step & (CHAIN_ROWS - 1)) * K;
     const NearestHit<Lane> nearest = nearestHit(group.from, group.direction);
-    storeLanes(nearest.sphere, &group.sphereRows[row]);
+    // A miss's index, -1, gives code 3: the chain's codes leave it out, and
+    // what the lanes work out from that sphere nothing reads.
+    const WordsOf<Lane> code = wholeNumberBits(nearest.sphere) & CODE_MASK;
+    group.codes = withCode(group.codes, code);
+    if (keepsRows) {
+        storeLanes(nearest.sphere, &group.sphereRows[row]);
+    }
     // Where a lane's chain goes on: it hit a sphere, and the hit sends a
     // mirror ray.
     MaskOf<Lane> goesOn{};
@@ -112,8 +192,9 @@ void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Lane, R
     // Lanes shade all the same: their lanes that missed, or idle, compute a
     // hit that nothing reads, rarely all of them at once.
     const bool inLanes = LANES<Lane> > 1;
-    if (inLanes || !none(nearest.sphere > -1.0)) {
-        const HitSphere<Lane> sphere = hitSphere(nearest.sphere);
+    const MaskOf<Lane> hit = nearest.sphere > -1.0;
+    if (inLanes || !none(hit)) {
+        const HitSphere<Lane> sphere = hitSphere<Lane>(fields, code);
         const VectorOf<Lane> point = group.from + (nearest.distance * group.direction);
         const VectorOf<Lane> normal = normalFrom(sphere.centre, point);
         const VectorOf<Lane> mirror = mirrorDirection(normal, group.direction);
@@ -125,38 +206,87 @@ void stepChains(ChainGroup<Lane>& group, const LitLights& lit, RaySource<Lane, R
             storeLanes(terms.diffuse, &group.diffuseRows[light][row]);
             storeLanes(terms.highlight, &group.highlightRows[light][row]);
         }
-        goesOn = both(nearest.sphere > -1.0, sendsMirrorRay(sphere.reflectivity, group.depth));
+        goesOn = both(hit, sendsMirrorRay(sphere.reflectivity, group.depth));
         group.from = point;
         group.direction = mirror;
     }
     group.depth = group.depth + Lane(1.0);
-    // The lanes whose chains end here, one after another.
-    unsigned long long ended = ~laneBits(goesOn) & ~group.idle & group.ALL;
+    group.hitNow = laneBits(hit);
+    return ~laneBits(goesOn) & ~group.idle & group.ALL;
+}
+
+// The lanes whose chains ended with this step, one after another: each
+// chain's colour is made, now or with its block, and its lane takes the next
+// ray.
+template <typename Lane, typename Rays>
+void retireChains(ChainGroup<Lane>& group, unsigned long long ended, ChainEnds<Lane>* ends,
+                  RaySource<Lane, Rays>& source) {
+    constexpr int K = LANES<Lane>;
+    ++group.step;
+    if (ended == 0) {
+        return;
+    }
+    unsigned long long low[K];
+    unsigned long long high[K];
+    storeWords(group.codes.low, low);
+    storeWords(group.codes.high, high);
+    const int step = group.step - 1;
     while (ended != 0) {
         const int i = __builtin_ctzll(ended);
         ended &= ended - 1;
         // A chain ends with a hit that sends no mirror ray, or with a miss,
         // which is no hit.
-        const bool hit = group.sphereRows[row + i] >= 0.0;
-        const int last = hit ? group.step : group.step - 1;
-        source.rays.store(group.ray[i], sumChain(group.rows, i, last, last - group.start[i] + 1));
-        startChain(group, i, group.step + 1, source);
+        const bool hit = ((group.hitNow >> i) & 1) != 0;
+        const int last = hit ? step : step - 1;
+        const int count = last - group.start[i] + 1;
+        const int ray = group.ray[i];
+        if (ends == nullptr) {
+            source.rays.store(ray, sumChain(group.rows, i, last, count));
+        } else {
+            FinishedChains<K, CHAIN_GROUPS>& chains = ends->chains;
+            const int slot = ray & (chains.SIZE - 1);
+            chains.hits[slot] = count;
+            chains.low[slot] = low[i];
+            chains.high[slot] = high[i];
+            if (!hit) {
+                dropLatestCode<Lane>(chains.low[slot], chains.high[slot]);
+            }
+            // Rays are numbered from 0, so their block's number is a shift.
+            const int block = static_cast<int>(static_cast<unsigned>(ray) / K);
+            const int first = block * K;
+            const int rays = source.count - first < K ? source.count - first : K;
+            int& finished = chains.finished[block & (chains.BLOCKS - 1)];
+            if (++finished == rays) {
+                finished = 0;
+                storeBlock(*ends, first, rays, source.rays);
+            }
+        }
+        startChain(group, i, group.step, source);
     }
-    ++group.step;
 }
 
-// Two groups of lanes, stepped in turn: one group's next step does not wait
-// for the other's, so while one group's chains wait for their square roots
-// and divisions (the normal and the mirror direction) the processor finds the
-// other group's nearest spheres.
-constexpr int CHAIN_GROUPS = 2;
+// How the chains' colours are made where no light's terms are worked out:
+// lane-wise, a block of rays at a time (finished_chains.h), or one chain at a
+// time from the group's rows, as lit chains always are (sumChain), which
+// takes less code.
+enum class ChainSums { IN_LANES, ONE_AT_A_TIME };
 
-template <typename Lane, typename Rays>
+template <typename Lane, typename Rays, ChainSums SUMS = ChainSums::IN_LANES>
 void traceChains(const Vector& origin, Rays& rays) {
     constexpr int K = LANES<Lane>;
     const LitLights lit = litLights();
-    RaySource<Lane, Rays> source{rays, origin, 0, -K, {}, {}, {}};
+    const SphereFields fields = sphereFields<Lane>();
+    RaySource<Lane, Rays> source{rays, origin, rays.count(), 0, -K, {}, {}, {}};
     ChainGroup<Lane> groups[CHAIN_GROUPS];
+    ChainEnds<Lane> chainEnds;
+    ChainEnds<Lane>* ends = nullptr;
+    if (SUMS == ChainSums::IN_LANES && lit.count == 0) {
+        chainEnds.shades = chainShades<Lane>();
+        for (int& finished : chainEnds.chains.finished) {
+            finished = 0;
+        }
+        ends = &chainEnds;
+    }
     // A lane left without a ray (fewer rays than lanes) still steps, along
     // this unit direction; nothing reads what it finds.
     const VectorOf<Lane> idleDirection(Lane(0.0), Lane(0.0), Lane(1.0));
@@ -166,6 +296,8 @@ void traceChains(const Vector& origin, Rays& rays) {
         group.depth = Lane(1.0);
         group.step = 0;
         group.idle = 0;
+        group.hitNow = 0;
+        group.codes = ChainCodes<Lane>{};
         group.rows = ChainRows{K, group.sphereRows, lit.count > 0, {}, {}, {}};
         for (int l = 0; l < lit.count; ++l) {
             const int light = lit.index[l];
@@ -182,7 +314,7 @@ void traceChains(const Vector& origin, Rays& rays) {
         working = false;
         for (ChainGroup<Lane>& group : groups) {
             if (group.idle != group.ALL) {
-                stepChains(group, lit, source);
+                retireChains(group, stepChains(group, fields, lit, ends == nullptr), ends, source);
                 working = true;
             }
         }

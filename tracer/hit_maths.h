@@ -36,8 +36,7 @@ inline NearestHit<Real> nearestHit(const VectorOf<Real>& origin, const VectorOf<
     return nearest;
 }
 
-// What the hit's shading needs from its sphere, for each lane's own sphere:
-// picked by selects from the small table, not loaded lane by lane.
+// What the hit's shading needs from its sphere, for each lane's own sphere.
 template <typename Real>
 struct HitSphere {
     VectorOf<Real> centre;
@@ -45,19 +44,43 @@ struct HitSphere {
     Real reflectivity;
 };
 
+// Those fields of every sphere of the table, four entries each (those past
+// the table's spheres 0), so that each lane's are picked by its sphere's
+// index in one permute (pickOfFour) rather than by a select per sphere. Made
+// for each render, since the table may change between them; a template of
+// the lane type, as an inline function on plain doubles would also be
+// compiled into the AVX paths' code, where the linker could take that copy
+// for the baseline's.
+struct SphereFields {
+    static constexpr int ENTRIES = 4;
+    double x[ENTRIES];
+    double y[ENTRIES];
+    double z[ENTRIES];
+    double shininess[ENTRIES];
+    double reflectivity[ENTRIES];
+};
+static_assert(NUM_SPHERES <= SphereFields::ENTRIES, "a sphere's fields are picked from four");
+
 template <typename Real>
-inline HitSphere<Real> hitSphere(const Real& index) {
-    HitSphere<Real> hit{VectorOf<Real>(spheres[0].centre), Real(spheres[0].shininess),
-                        Real(spheres[0].reflectivity)};
-    for (int i = 1; i < NUM_SPHERES; ++i) {
-        const auto here = index == Real(static_cast<double>(i));
-        hit.centre = VectorOf<Real>(select(here, Real(spheres[i].centre.x), hit.centre.x),
-                                    select(here, Real(spheres[i].centre.y), hit.centre.y),
-                                    select(here, Real(spheres[i].centre.z), hit.centre.z));
-        hit.shininess = select(here, Real(spheres[i].shininess), hit.shininess);
-        hit.reflectivity = select(here, Real(spheres[i].reflectivity), hit.reflectivity);
+inline SphereFields sphereFields() {
+    SphereFields fields{};
+    for (int i = 0; i < NUM_SPHERES; ++i) {
+        fields.x[i] = spheres[i].centre.x;
+        fields.y[i] = spheres[i].centre.y;
+        fields.z[i] = spheres[i].centre.z;
+        fields.shininess[i] = spheres[i].shininess;
+        fields.reflectivity[i] = spheres[i].reflectivity;
     }
-    return hit;
+    return fields;
+}
+
+// The sphere whose index, 0 to 3, is in each lane's word.
+template <typename Real>
+inline HitSphere<Real> hitSphere(const SphereFields& fields, const WordsOf<Real>& index) {
+    return {VectorOf<Real>(pickOfFour<Real>(fields.x, index), pickOfFour<Real>(fields.y, index),
+                           pickOfFour<Real>(fields.z, index)),
+            pickOfFour<Real>(fields.shininess, index),
+            pickOfFour<Real>(fields.reflectivity, index)};
 }
 
 // The mirror direction of a ray with this direction at a surface with this

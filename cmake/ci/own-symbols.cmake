@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # cmake -D NM=<nm> -D OBJECTS=<object;...> -P own-symbols.cmake
 #
-# The objects compiled for AVX2 or AVX-512 must define no weak symbol: the
+# The objects compiled for AVX2 or AVX-512 (app/render_wide.cpp, once for
+# each) must define no weak symbol: the
 # linker keeps one copy of each weak (inline or template) function, and if
 # it kept the copy compiled for AVX2, the baseline's code would run AVX2
 # instructions (a crash on a processor without them); if it kept the

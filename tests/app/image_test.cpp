@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "image.h"
+#include "lane_pair.h"
+#include "lanes.h"
+#include "render.h"
 
 namespace {
 
@@ -42,6 +45,38 @@ TEST_P(ToByteTest, PutPixelMakesTheSameByteInEachChannel) {
     }
     delete[] image->pixels;
     delete image;
+}
+
+// The render pass makes the bytes of several pixels at once, one a lane
+// (PixelRays::storeFrom): the same bytes in every lane and channel, pixels
+// that run on into the next row where they should, and no byte of a lane past
+// the count.
+TEST_P(ToByteTest, PixelsFromLanesGetTheSameByteInEachLaneAndChannel) {
+    using Lane = LanePair<Lanes<2>>;
+    const double value = GetParam().value;
+    for (int at = 0; at < LANES<Lane>; ++at) {
+        Image* image = allocateImage();
+        std::fill(image->pixels, image->pixels + (WIDTH + 1) * 3 * HEIGHT, 0xA5);
+        PixelRays rays(*image);
+        Lane channels[3] = {Lane(0.5), Lane(-1.0), Lane(2.0)};
+        for (Lane& channel : channels) {
+            storeLane(channel, at, value);
+        }
+        const int first = 4 * WIDTH - 2;
+        const int count = LANES<Lane> - 1;
+        rays.storeFrom<Lane>(first, count, channels[0], channels[1], channels[2]);
+        const unsigned char others[3] = {128, 0, 255};
+        for (int j = 0; j < LANES<Lane>; ++j) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const unsigned char expected =
+                    j >= count ? 0xA5 : (j == at ? GetParam().expected : others[channel]);
+                EXPECT_EQ(image->pixels[3 * (first + j) + channel], expected)
+                    << value << " in lane " << at << ", pixel " << j << ", channel " << channel;
+            }
+        }
+        delete[] image->pixels;
+        delete image;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToByteTest,

@@ -84,14 +84,14 @@ const Variant VARIANTS[] = {
     {"BlackButBlueLightAndAFlatGreen", Light(Vector(-2, -1, 3), Colour(0, 0, 0.3)), 1},
 };
 
-template <typename Lane>
+template <typename Lane, ChainSums SUMS = ChainSums::IN_LANES>
 void expectLanesGiveTrace(const Variant& variant) {
     lights[0] = variant.light;
     if (variant.flatSphere >= 0) {
         spheres[variant.flatSphere].reflectivity = 0.0;
     }
     RecordedRays rays = everyTenthRow();
-    traceChains<Lane>(eye, rays);
+    traceChains<Lane, RecordedRays, SUMS>(eye, rays);
     int different = 0;
     int misstored = 0;
     for (int i = 0; i < rays.count(); ++i) {
@@ -118,6 +118,11 @@ TEST_P(ChainsTest, EightLanesInPairsGiveTraceBitForBit) {
 
 TEST_P(ChainsTest, EightLanesInTwoFoursGiveTraceBitForBit) {
     expectLanesGiveTrace<LanePair<Lanes<4>>>(GetParam());
+}
+
+// The browser's chains are summed one at a time even where no light is lit.
+TEST_P(ChainsTest, TwoLanesSummedOneAtATimeGiveTraceBitForBit) {
+    expectLanesGiveTrace<Lanes<2>, ChainSums::ONE_AT_A_TIME>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ChainsTest, testing::ValuesIn(VARIANTS),
