@@ -37,7 +37,10 @@ OperationCounts countRender() {
     Image* image = allocateImage();
     counted = OperationCounts();
     CountedRays rays{image};
-    traceChains<Number>(eye, rays);
+    // Each finished chain summed on its own: the sums take no root or
+    // division, and the lanes' sum ends when no lane has a hit left to add,
+    // which CountedLane never answers.
+    traceChains<Number, CountedRays, ChainSums::ONE_AT_A_TIME>(eye, rays);
     const OperationCounts counts = counted;
     const bool samePicture =
         known::measureFigures(image->pixels).picture == known::knownFigures().picture;
