@@ -201,6 +201,9 @@ kolvane_ci_check(package.arm64 LABELS package NEEDS build.package-arm64
 kolvane_ci_jobs(package.deb package.arm64)
 set_property(TEST package.arm64 APPEND PROPERTY ENVIRONMENT KOLVANE_HOST_BUILD=${CMAKE_BINARY_DIR})
 set_tests_properties(package.deb PROPERTIES COST 900 RESOURCE_LOCK build/package)
+# The package build packed under umask 022, 077 and 000 gives one package.
+kolvane_ci_check(package.umask LABELS package NEEDS build.package COMMAND bash tools/package/umask.sh)
+set_tests_properties(package.umask PROPERTIES RESOURCE_LOCK build/package)
 # Both run the program on an X server, where Mesa keeps its shader cache.
 kolvane_keep_test_state(package.deb package.arm64)
 
