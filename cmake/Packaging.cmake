@@ -114,8 +114,10 @@ install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package's version is the project's, from packaging/facts.cmake.
+# The package's version: the release's, from packaging/facts.cmake and
+# CHANGELOG.md, with "+dev" after it while CHANGELOG.md has unreleased changes.
 set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${KOLVANE_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${maintainer}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")

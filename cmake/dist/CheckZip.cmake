@@ -22,7 +22,7 @@ execute_process(COMMAND ${environment} ${CMAKE_COMMAND} --preset windows
                 WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${environment} ${CMAKE_COMMAND} --build --preset windows -j ${JOBS}
                 WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(STRINGS ${build}/CMakeCache.txt version REGEX "^CMAKE_PROJECT_VERSION:STATIC=")
+file(STRINGS ${build}/CMakeCache.txt version REGEX "^KOLVANE_PACKAGE_VERSION:INTERNAL=")
 string(REGEX REPLACE "^[^=]*=" "" version "${version}")
 file(GLOB zips ${build}/*-${version}-windows-x86_64.zip)
 file(REMOVE ${zips})

@@ -34,7 +34,7 @@ fail() {
 mode=${1:-}
 export KOLVANE_WINE_STATE="$KOLVANE_ROOT/build/windows/wine"
 exe=build/windows/app/kolvane.exe
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/windows/CMakeCache.txt)
+version=$(sed -n 's/^KOLVANE_PACKAGE_VERSION:INTERNAL=//p' build/windows/CMakeCache.txt)
 [ -n "$version" ] || fail "no project version in build/windows/CMakeCache.txt; build the windows preset first"
 zip="build/windows/kolvane-$version-windows-x86_64.zip"
 folder="kolvane-$version-windows-x86_64"
