@@ -293,8 +293,8 @@ kolvane_ci_check(
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION}
           -D JOBS=${KOLVANE_CI_BUILD_JOBS} -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckTarball.cmake)
 set_tests_properties(dist.tarball PROPERTIES RESOURCE_LOCK build/package FIXTURES_REQUIRED build.package)
-# Two packings of one Windows build, two seconds apart and in two time zones,
-# give the same zip. It builds build/windows, as the Windows check does.
+# Three packings of one Windows build, two seconds apart, in two time zones
+# and under umask 022, 077 and 000, give the same zip. It builds build/windows, as the Windows check does.
 kolvane_ci_check(
   dist.windows-zip LABELS windows dist
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
