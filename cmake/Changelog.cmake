@@ -3,7 +3,8 @@
 # "## <version> - <YYYY-MM-DD>", newest first, each followed by a list of
 # changes ("- " items, continued on lines indented by two spaces). Above them
 # may stand "## Unreleased", the changes that no release has yet: it is no
-# release, so it dates nothing and names no version.
+# release, so it dates nothing; a build with such changes carries the newest
+# release's version with "+dev" after it (kolvane_changelog_version).
 
 # kolvane_changelog_releases(FILE OUT): OUT is the list of "<version>|<date>"
 # of every release in FILE, newest first.
@@ -29,6 +30,45 @@ function(kolvane_changelog_releases file out)
     message(FATAL_ERROR "${file} names no release")
   endif()
   set(${out} "${releases}" PARENT_SCOPE)
+endfunction()
+
+# kolvane_changelog_unreleased(FILE OUT): OUT is TRUE when FILE's
+# "## Unreleased" heading has changes under it ("- " items), FALSE when it
+# has none or there is no such heading, as in a release's CHANGELOG.md.
+function(kolvane_changelog_unreleased file out)
+  file(STRINGS "${file}" lines REGEX "^(## |- )")
+  set(unreleased FALSE)
+  set(inside FALSE)
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "## Unreleased")
+      set(inside TRUE)
+    elseif(line MATCHES "^## ")
+      break()
+    elseif(inside)
+      set(unreleased TRUE)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${unreleased} PARENT_SCOPE)
+endfunction()
+
+# kolvane_changelog_version(FILE OUT): the version that every package and
+# download built from FILE's tree carries. A release's is exactly its
+# version, FILE's newest release. With changes under "## Unreleased" it is
+# that release's followed by "+dev" (1.0.0+dev): other than the release's,
+# and between it and any later one, as dpkg and apt sort versions
+# (1.0.0 < 1.0.0+dev < 1.0.1). It comes from FILE alone, never from git or
+# the clock, so that every build of one commit, and of its source tarball,
+# carries the same version.
+function(kolvane_changelog_version file out)
+  kolvane_changelog_releases("${file}" releases)
+  list(GET releases 0 newest)
+  string(REGEX REPLACE "[|].*$" "" version "${newest}")
+  kolvane_changelog_unreleased("${file}" unreleased)
+  if(unreleased)
+    string(APPEND version "+dev")
+  endif()
+  set(${out} ${version} PARENT_SCOPE)
 endfunction()
 
 # kolvane_changelog_check_version(FILE VERSION): fails unless FILE's newest

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Writes CHANGELOG.md in the form of a Debian changelog, for the package's
-# usr/share/doc/<package>/changelog.gz. Run at build time:
+# usr/share/doc/<package>/changelog.gz: an entry for each release and, above
+# them, one for the Unreleased changes. Run at build time:
 #
 #   cmake -DINPUT=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=kolvane
 #         -DMAINTAINER="Name <address>" -P DebianChangelog.cmake
@@ -14,6 +15,10 @@ endforeach()
 
 # Validates the headings before anything is written.
 kolvane_changelog_releases("${INPUT}" releases)
+kolvane_changelog_unreleased("${INPUT}" unreleased)
+kolvane_changelog_version("${INPUT}" version)
+list(GET releases 0 newest)
+string(REGEX REPLACE "^.*[|]" "" newest_date "${newest}")
 
 # One list element a line; semicolons would split lines into elements, so
 # they are carried through as a placeholder.
@@ -29,11 +34,19 @@ macro(close_entry)
   endif()
 endmacro()
 
-# Lines before the first release, the Unreleased changes among them, belong
-# to no release and stay out.
+# The Unreleased changes, if any, are the newest entry, under the version
+# that the package carries, to the distribution UNRELEASED, as Debian's tools
+# write an entry not yet released. They have no date of their own, and the
+# clock is not read, so the entry is signed on the newest release's date.
+# The lines above the first heading stay out.
 foreach(line IN LISTS lines)
   string(REPLACE "@semicolon@" ";" line "${line}")
-  if(line MATCHES "^## ([^ ]+) - ([0-9-]+)$")
+  if(line STREQUAL "## Unreleased")
+    if(unreleased)
+      string(APPEND text "${PACKAGE} (${version}) UNRELEASED; urgency=medium\n\n")
+      set(date "${newest_date}")
+    endif()
+  elseif(line MATCHES "^## ([^ ]+) - ([0-9-]+)$")
     close_entry()
     if(text)
       string(APPEND text "\n")

@@ -114,8 +114,10 @@ install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package's version is the project's, from packaging/facts.cmake.
+# The package's version: the release's, from packaging/facts.cmake and
+# CHANGELOG.md, with "+dev" after it while CHANGELOG.md has unreleased changes.
 set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${KOLVANE_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${maintainer}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
@@ -153,5 +155,9 @@ set(KOLVANE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
                ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+# The package's modes are Debian's, whatever the builder's umask: cpack makes
+# the staging folders and the .deb's members with it.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStagingModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianArchiveModes.cmake)
 
 include(CPack)

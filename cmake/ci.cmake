@@ -201,6 +201,16 @@ kolvane_ci_check(package.arm64 LABELS package NEEDS build.package-arm64
 kolvane_ci_jobs(package.deb package.arm64)
 set_property(TEST package.arm64 APPEND PROPERTY ENVIRONMENT KOLVANE_HOST_BUILD=${CMAKE_BINARY_DIR})
 set_tests_properties(package.deb PROPERTIES COST 900 RESOURCE_LOCK build/package)
+# The version and date a tree gives its packages in each state of
+# CHANGELOG.md: a release, unreleased changes, and the release step itself
+# (tests/package/version_test.sh), each a configured copy of the tree.
+foreach(case release empty-unreleased unreleased new-release)
+  kolvane_ci_check(package.version.${case} LABELS package
+                   COMMAND bash tests/package/version_test.sh ${case} ${CMAKE_BINARY_DIR}/package-version)
+endforeach()
+# The package build packed under umask 022, 077 and 000 gives one package.
+kolvane_ci_check(package.umask LABELS package NEEDS build.package COMMAND bash tools/package/umask.sh)
+set_tests_properties(package.umask PROPERTIES RESOURCE_LOCK build/package)
 # Both run the program on an X server, where Mesa keeps its shader cache.
 kolvane_keep_test_state(package.deb package.arm64)
 
@@ -280,11 +290,11 @@ set_tests_properties(web.browser web.bench PROPERTIES RESOURCE_LOCK node_modules
 # so the two never run at once.
 kolvane_ci_check(
   dist.tarball LABELS package dist
-  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D NAME=${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION}
           -D JOBS=${KOLVANE_CI_BUILD_JOBS} -P ${PROJECT_SOURCE_DIR}/cmake/dist/CheckTarball.cmake)
 set_tests_properties(dist.tarball PROPERTIES RESOURCE_LOCK build/package FIXTURES_REQUIRED build.package)
-# Two packings of one Windows build, two seconds apart and in two time zones,
-# give the same zip. It builds build/windows, as the Windows check does.
+# Three packings of one Windows build, two seconds apart, in two time zones
+# and under umask 022, 077 and 000, give the same zip. It builds build/windows, as the Windows check does.
 kolvane_ci_check(
   dist.windows-zip LABELS windows dist
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D JOBS=${KOLVANE_CI_BUILD_JOBS}
@@ -336,7 +346,7 @@ if(KOLVANE_CI_ROOTS)
     kolvane_ci_check(
       package.install.debian${number} LABELS package suite NEEDS suite.root.debian${number} package.built
       COMMAND bash tools/suite/install.sh ${suite}
-              ${PROJECT_SOURCE_DIR}/build/package/${KOLVANE_PACKAGE_NAME}_${PROJECT_VERSION}_${host_architecture}.deb
+              ${PROJECT_SOURCE_DIR}/build/package/${KOLVANE_PACKAGE_NAME}_${KOLVANE_PACKAGE_VERSION}_${host_architecture}.deb
               $<TARGET_FILE:window_test> $<TARGET_FILE:kolvane_screenshot>)
     # dist.tarball rebuilds build/package.
     set_tests_properties(package.install.debian${number} PROPERTIES RESOURCE_LOCK build/package)

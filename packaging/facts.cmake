@@ -8,7 +8,9 @@
 # A release changes KOLVANE_VERSION here and adds its entry at the top of
 # CHANGELOG.md; configure fails unless the two agree. The newest entry's date
 # is the release's date: every time stamp in every artefact is midnight UTC
-# of that day (a packager may set SOURCE_DATE_EPOCH instead).
+# of that day (a packager may set SOURCE_DATE_EPOCH instead). While
+# CHANGELOG.md has changes under "## Unreleased", the packages and downloads
+# carry this version with "+dev" after it (cmake/Changelog.cmake).
 
 set(KOLVANE_VERSION 1.0.0)
 set(KOLVANE_SUMMARY "Ray tracer of four touching mirror spheres")

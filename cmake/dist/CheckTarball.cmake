@@ -82,8 +82,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 tar --list --verbose --n
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" listing "${listing}")
+# The folder's name as a pattern, its "." and "+" (1.0.0+dev) as themselves.
+string(REGEX REPLACE "([.+])" "[\\1]" name_pattern "${NAME}")
 foreach(line IN LISTS listing)
-  if(NOT line MATCHES "^-(rw-r--r--|rwxr-xr-x) 0/0 +[0-9]+ ${date} 00:00:00 ${NAME}/.+$")
+  if(NOT line MATCHES "^-(rw-r--r--|rwxr-xr-x) 0/0 +[0-9]+ ${date} 00:00:00 ${name_pattern}/.+$")
     message(FATAL_ERROR "The tarball's entry is not 0:0, 0644 or 0755, dated ${date}: ${line}")
   endif()
 endforeach()

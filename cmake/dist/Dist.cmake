@@ -14,7 +14,7 @@ kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VER
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
 set(KOLVANE_DIST_DIR ${PROJECT_SOURCE_DIR}/build/dist)
-set(release ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION})
+set(release ${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION})
 set(dist_files "")
 set(dist_targets "")
 
@@ -61,15 +61,15 @@ endfunction()
 # The platforms. Another one is one more call: its workflow preset, the files
 # it makes in build/<preset>, the programs it needs beyond the host's
 # compiler and its list of packages.
-kolvane_dist_platform(package ARTEFACTS ${KOLVANE_PACKAGE_NAME}_${PROJECT_VERSION}_amd64.deb
+kolvane_dist_platform(package ARTEFACTS ${KOLVANE_PACKAGE_NAME}_${KOLVANE_PACKAGE_VERSION}_amd64.deb
                       NEEDS dpkg-buildflags dpkg-shlibdeps PACKAGES tools/packages/package.txt)
 kolvane_dist_platform(
-  package-arm64 ARTEFACTS ${KOLVANE_PACKAGE_NAME}_${PROJECT_VERSION}_arm64.deb
+  package-arm64 ARTEFACTS ${KOLVANE_PACKAGE_NAME}_${KOLVANE_PACKAGE_VERSION}_arm64.deb
   NEEDS aarch64-linux-gnu-g++ qemu-aarch64 dpkg-shlibdeps PACKAGES tools/packages/package-arm64.txt)
 kolvane_dist_platform(
-  windows ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64.zip
+  windows ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION}-windows-x86_64.zip
   NEEDS x86_64-w64-mingw32-g++-posix wine zip dpkg-source PACKAGES tools/packages/windows.txt)
-kolvane_dist_platform(web ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-web.zip
+kolvane_dist_platform(web ARTEFACTS ${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION}-web.zip
                       NEEDS emcmake node terser chromium firefox-esr
                       PACKAGES "tools/packages/web.txt and web-test.txt")
 

@@ -13,13 +13,16 @@ target_link_options(kolvane PRIVATE -Wl,--no-insert-timestamp)
 
 install(TARGETS kolvane RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-# With Windows line ends, for Notepad.
+# With Windows line ends, for Notepad; the title is underlined to its length.
+set(readme_title "Kolvane ${KOLVANE_PACKAGE_VERSION} for Windows (64-bit)")
+string(LENGTH "${readme_title}" readme_title_length)
+string(REPEAT "=" ${readme_title_length} readme_underline)
 file(
   CONFIGURE
   OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.txt
   CONTENT
-    "Kolvane @PROJECT_VERSION@ for Windows (64-bit)
-==================================
+    "@readme_title@
+@readme_underline@
 
 Kolvane is a small ray tracer. It renders one fixed scene into a 280 x 280
 window: four touching mirror spheres, red, green, blue and white, whose
@@ -46,7 +49,7 @@ install(FILES ${KOLVANE_FREEGLUT_DIR}/source/COPYING DESTINATION . RENAME freegl
 
 set(CPACK_PACKAGE_NAME ${KOLVANE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "${KOLVANE_VENDOR}")
-set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_PACKAGE_FILE_NAME ${KOLVANE_PACKAGE_NAME}-${KOLVANE_PACKAGE_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
 # The same bytes from every build: cpack's External generator with
 # cmake/dist/Zip.cmake (the windows package preset names that generator).

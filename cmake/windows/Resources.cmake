@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Embeds the icon and the version information into kolvane.exe. The icon is
+# Embeds the icon, the version information and the application manifest
+# (packaging/windows/kolvane.exe.manifest) into kolvane.exe. The icon is
 # made with icotool from the same PNGs as the Linux desktop's icons
 # (packaging/icons/), in the sizes Windows shows: 16 to 64 pixels as bitmaps,
 # and 256 as PNG inside the .ico, which Windows Vista and later read.
@@ -19,9 +20,10 @@ add_custom_command(
   COMMENT "Making kolvane.ico from the PNG icons"
   VERBATIM)
 
+set(KOLVANE_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/kolvane.exe.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kolvane.rc.in
                ${CMAKE_CURRENT_BINARY_DIR}/kolvane.rc @ONLY)
-# windres reads the icon while it compiles the resource script.
+# windres reads the icon and the manifest while it compiles the resource script.
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/kolvane.rc PROPERTIES OBJECT_DEPENDS
-                                                                              ${KOLVANE_ICON})
+                                                                              "${KOLVANE_ICON};${KOLVANE_MANIFEST}")
 target_sources(kolvane PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/kolvane.rc)

@@ -14,9 +14,11 @@ package_fail() {
     exit 1
 }
 
-# project_version BUILD_DIR: the version CMake read from project(VERSION ...).
+# project_version BUILD_DIR: the version of that build's packages
+# (KOLVANE_PACKAGE_VERSION: the release's, or the release's with +dev while
+# CHANGELOG.md has unreleased changes).
 project_version() {
-    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"
+    sed -n 's/^KOLVANE_PACKAGE_VERSION:INTERNAL=//p' "$1/CMakeCache.txt"
 }
 
 # check_hardening_flags BUILD_DIR ARCH: the program was compiled and linked
@@ -176,9 +178,21 @@ inspect_package() {
     if grep -E '^ *[EWIP]: ' <<<"$report"; then
         package_fail "appstreamcli reports the findings above"
     fi
+    # CHANGELOG.md's newest release, and whether changes wait under its
+    # Unreleased heading: then the package is no release and must say so.
+    local newest release_version release_date unreleased=false next
+    newest=$(sed -nE 's/^## ([^ ]+) - ([0-9]{4}-[0-9]{2}-[0-9]{2})$/\1 \2/p' "$KOLVANE_ROOT/CHANGELOG.md" | head -n 1)
+    release_version=${newest% *}
+    release_date=${newest#* }
+    [ -n "$release_version" ] || package_fail "CHANGELOG.md names no release"
+    if awk '/^## Unreleased$/ { inside = 1; next } /^## / { exit } inside && /^- / { found = 1; exit }
+            END { exit !found }' "$KOLVANE_ROOT/CHANGELOG.md"; then
+        unreleased=true
+    fi
+
     local metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml
-    grep -qF "<release version=\"$version\" " "$metainfo" ||
-        package_fail "the AppStream metadata has no release $version"
+    grep -qF "<release version=\"$release_version\" date=\"$release_date\"/>" "$metainfo" ||
+        package_fail "the AppStream metadata has no release $release_version of $release_date"
 
     echo "$ mandoc -T lint -W all kolvane.1"
     zcat "$root/usr/share/man/man1/kolvane.1.gz" >"$root/kolvane.1"
@@ -186,13 +200,32 @@ inspect_package() {
     MANWIDTH=80 man -l "$root/kolvane.1" 2>/dev/null | grep -q '^EXIT STATUS' ||
         package_fail "the manual page does not render with an EXIT STATUS section"
 
-    # The changelog's newest entry is this version, on the date CHANGELOG.md
-    # gives, signed by the package's maintainer.
-    local changelog=$root/usr/share/doc/kolvane/changelog release_date
+    # The changelog's newest entry is this version, on the date of
+    # CHANGELOG.md's newest release, signed by the package's maintainer. A
+    # release's package is exactly that release, for unstable; with
+    # unreleased changes the version is another, between that release and
+    # the next one (1.0.1 after 1.0.0) as dpkg sorts them, and the entry is
+    # UNRELEASED, the release's own below it.
+    local changelog=$root/usr/share/doc/kolvane/changelog distribution
     zcat "$changelog.gz" >"$changelog"
     [ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
         package_fail "the changelog's newest entry is not $version"
-    release_date=$(sed -nE "s/^## $version - ([0-9-]+)\$/\\1/p" "$KOLVANE_ROOT/CHANGELOG.md")
+    distribution=$(dpkg-parsechangelog -l "$changelog" -S Distribution)
+    if $unreleased; then
+        next=${release_version%.*}.$((${release_version##*.} + 1))
+        [ "$version" != "$release_version" ] ||
+            package_fail "the package is $version, the newest release's version, though CHANGELOG.md has unreleased changes"
+        dpkg --compare-versions "$version" gt "$release_version" && dpkg --compare-versions "$version" lt "$next" ||
+            package_fail "the unreleased package's version $version does not sort between $release_version and $next"
+        [ "$distribution" = UNRELEASED ] ||
+            package_fail "the changelog's unreleased entry is for '$distribution', not UNRELEASED"
+        [ "$(dpkg-parsechangelog -l "$changelog" --offset 1 --count 1 -S Version)" = "$release_version" ] ||
+            package_fail "the changelog's entry below the unreleased one is not $release_version"
+    else
+        [ "$version" = "$release_version" ] ||
+            package_fail "the package is $version, not the release's $release_version"
+        [ "$distribution" = unstable ] || package_fail "the release's changelog entry is for '$distribution', not unstable"
+    fi
     [ "$(dpkg-parsechangelog -l "$changelog" -S Date)" = "$(LC_ALL=C date -u -R -d "$release_date")" ] ||
         package_fail "the changelog's date '$(dpkg-parsechangelog -l "$changelog" -S Date)' is not $release_date"
     [ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$(field Maintainer)" ] ||

@@ -8,7 +8,7 @@
 #
 #   tools/windows/check.sh exe      makes the zip (cpack --preset windows) and
 #       checks that the exe imports only DLLs that come with Windows and
-#       carries its icon and version, and that the zip holds exactly the exe,
+#       carries its icon, version and DPI-aware manifest, and that the zip holds exactly the exe,
 #       the licenses and the README;
 #   tools/windows/check.sh window [HOST_BUILD]   runs the exe from the zip in
 #       a real window: the window tests of the Linux build HOST_BUILD (the ci
@@ -34,7 +34,7 @@ fail() {
 mode=${1:-}
 export KOLVANE_WINE_STATE="$KOLVANE_ROOT/build/windows/wine"
 exe=build/windows/app/kolvane.exe
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/windows/CMakeCache.txt)
+version=$(sed -n 's/^KOLVANE_PACKAGE_VERSION:INTERNAL=//p' build/windows/CMakeCache.txt)
 [ -n "$version" ] || fail "no project version in build/windows/CMakeCache.txt; build the windows preset first"
 zip="build/windows/kolvane-$version-windows-x86_64.zip"
 folder="kolvane-$version-windows-x86_64"
@@ -76,8 +76,29 @@ if [ "$mode" = exe ]; then
     for field in "FileVersion$version" "ProductVersion$version" "OriginalFilenamekolvane.exe"; do
         [[ "$version_info" == *"$field"* ]] || fail "the version information lacks $field"
     done
+    # The application manifest (resource 1 of type 24, RT_MANIFEST), as
+    # Windows reads it: XML that declares per-monitor DPI awareness, so that
+    # a scaled display does not stretch the picture, and Windows 7 to 11 as
+    # supported, so that none runs it in an older Windows' mode.
+    wrestool -x --raw -t24 -n1 "$exe" >"$resources/manifest.xml" 2>/dev/null && [ -s "$resources/manifest.xml" ] ||
+        fail "kolvane.exe has no application manifest (resource 1 of RT_MANIFEST)"
+    xmllint --noout "$resources/manifest.xml" || fail "kolvane.exe's manifest is not well-formed XML"
+    manifest_value() {
+        xmllint --xpath "$1" "$resources/manifest.xml" 2>/dev/null || true
+    }
+    settings="/*[local-name()='assembly' and namespace-uri()='urn:schemas-microsoft-com:asm.v1']/*[local-name()='application' and namespace-uri()='urn:schemas-microsoft-com:asm.v3']/*[local-name()='windowsSettings']"
+    dpi_aware=$(manifest_value "string($settings/*[local-name()='dpiAware' and namespace-uri()='http://schemas.microsoft.com/SMI/2005/WindowsSettings'])")
+    [ "${dpi_aware,,}" = true/pm ] || fail "the manifest's dpiAware is '$dpi_aware', not true/pm"
+    dpi_awareness=$(manifest_value "string($settings/*[local-name()='dpiAwareness' and namespace-uri()='http://schemas.microsoft.com/SMI/2016/WindowsSettings'])")
+    [[ ",${dpi_awareness// /}," == ,PerMonitorV2,* ]] ||
+        fail "the manifest's dpiAwareness is '$dpi_awareness', not PerMonitorV2 first"
+    supported=$(manifest_value "//*[local-name()='compatibility' and namespace-uri()='urn:schemas-microsoft-com:compatibility.v1']/*[local-name()='application']/*[local-name()='supportedOS']/@Id" |
+        sed -n 's/^ *Id="\(.*\)"$/\1/p' | sort | tr '\n' ' ')
+    # Windows 8.1, 7, 8, and 10 and 11, sorted by id.
+    windows_ids="{1f676c76-80e1-4239-95bb-83d0f6d0da78} {35138b9a-5d96-4fbd-8e2d-a2440225f93a} {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38} {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a} "
+    [ "$supported" = "$windows_ids" ] || fail "the manifest's supportedOS ids are '$supported', not '$windows_ids'"
     rm -rf "$resources"
-    echo "kolvane.exe: icon $sizes, version $version"
+    echo "kolvane.exe: icon $sizes, version $version, manifest dpiAware $dpi_aware, dpiAwareness $dpi_awareness"
 
     [ -f "$zip" ] || fail "cpack made no $zip"
     contents=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
