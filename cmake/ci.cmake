@@ -338,6 +338,10 @@ if(KOLVANE_CI_ROOTS)
       COMMAND bash tools/suite/install.sh ${suite}
               ${PROJECT_SOURCE_DIR}/build/package/${KOLVANE_PACKAGE_NAME}_${PROJECT_VERSION}_${host_architecture}.deb
               $<TARGET_FILE:window_test> $<TARGET_FILE:kolvane_screenshot>)
+    # The set-up in a fresh root with an apt-get that fails
+    # (tests/setup/failed_install_test.sh).
+    kolvane_ci_check(setup.failed-install.debian${number} LABELS setup suite NEEDS suite.root.debian${number}
+                     COMMAND bash tests/setup/failed_install_test.sh ${suite})
     # dist.tarball rebuilds build/package.
     set_tests_properties(package.install.debian${number} PROPERTIES RESOURCE_LOCK build/package)
     # The installed program runs on this machine's X server.
