@@ -188,6 +188,10 @@ foreach(case nothing-missing no-sudo sudo-needs-password no-apt-get no-dpkg)
   kolvane_ci_check(setup.${case} LABELS setup COMMAND bash tests/setup/unprivileged_test.sh ${case})
 endforeach()
 set_tests_properties(setup.sudo-needs-password PROPERTIES SKIP_RETURN_CODE 77)
+# The README's quick checks, then its run command in the same build, then a
+# unit test broken on purpose, on a copy of the sources: testing again fails.
+kolvane_ci_check(setup.no-stale-tests LABELS setup COMMAND bash tests/setup/stale_tests_test.sh)
+kolvane_ci_jobs(setup.no-stale-tests)
 
 # -- The Debian packages: the package workflow after its build (unit tests,
 # cpack), lintian and the rest of tools/package/inspect.sh, and a second
