@@ -9,7 +9,7 @@
 #
 #     bash tools/fresh.sh [--suite bookworm|trixie] [--lines N] 'COMMAND'
 #
-# The whole output is build/suite/fresh-<suite>.log. Like the suite tests,
+# The whole output is build/suite/fresh-<suite>-<pid>.log. Like the suite tests,
 # it sees only what is committed, and needs root (chroot, mount), through
 # sudo when not root. The root is removed at the end.
 set -euo pipefail
@@ -46,11 +46,15 @@ trap root_leave EXIT
 trap 'exit 143' TERM INT
 root_enter "$suite"
 commit=$(root_clone_head)
-log=$SUITE_DIR/fresh-$suite.log
+# Named after this run, so that two runs at once keep their own.
+log=$SUITE_DIR/fresh-$suite-$$.log
 echo "fresh $suite root, $commit: $command"
 SECONDS=0
 status=0
-root_run "cd /home/project && $command" >"$log" 2>&1 || status=$?
+# In the background, so that a TERM or Ctrl-C ends it at once: the EXIT
+# trap then ends what runs in the root and removes it.
+root_run "cd /home/project && $command" >"$log" 2>&1 &
+wait $! || status=$?
 tail -n "$lines" "$log"
 echo "fresh $suite root: exit $status after ${SECONDS} s; the whole output is ${log#"$KOLVANE_ROOT"/}"
 exit "$status"
