@@ -188,6 +188,10 @@ foreach(case nothing-missing no-sudo sudo-needs-password no-apt-get no-dpkg)
   kolvane_ci_check(setup.${case} LABELS setup COMMAND bash tests/setup/unprivileged_test.sh ${case})
 endforeach()
 set_tests_properties(setup.sudo-needs-password PROPERTIES SKIP_RETURN_CODE 77)
+# The README's quick checks, then its run command in the same build, then a
+# unit test broken on purpose, on a copy of the sources: testing again fails.
+kolvane_ci_check(setup.no-stale-tests LABELS setup COMMAND bash tests/setup/stale_tests_test.sh)
+kolvane_ci_jobs(setup.no-stale-tests)
 
 # -- The Debian packages: the package workflow after its build (unit tests,
 # cpack), lintian and the rest of tools/package/inspect.sh, and a second
@@ -348,6 +352,10 @@ if(KOLVANE_CI_ROOTS)
       COMMAND bash tools/suite/install.sh ${suite}
               ${PROJECT_SOURCE_DIR}/build/package/${KOLVANE_PACKAGE_NAME}_${KOLVANE_PACKAGE_VERSION}_${host_architecture}.deb
               $<TARGET_FILE:window_test> $<TARGET_FILE:kolvane_screenshot>)
+    # The set-up in a fresh root with an apt-get that fails
+    # (tests/setup/failed_install_test.sh).
+    kolvane_ci_check(setup.failed-install.debian${number} LABELS setup suite NEEDS suite.root.debian${number}
+                     COMMAND bash tests/setup/failed_install_test.sh ${suite})
     # dist.tarball rebuilds build/package.
     set_tests_properties(package.install.debian${number} PROPERTIES RESOURCE_LOCK build/package)
     # The installed program runs on this machine's X server.

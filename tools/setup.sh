@@ -5,7 +5,8 @@
 # (one a line, '#' starts a comment) that are not installed yet. Does nothing
 # when all of them are there, so it is cheap to call on every run. A name
 # with an architecture (freeglut3-dev:arm64) first enables that architecture
-# in dpkg, as a multiarch install needs. It installs as root, or through sudo
+# in dpkg, as a multiarch install needs, and removes it again when the
+# install fails. It installs as root, or through sudo
 # when sudo needs no password or can ask for one on the terminal; otherwise,
 # and on a machine without apt-get, it installs nothing, says what to do and
 # ends the calling script with status 1.
@@ -42,16 +43,30 @@ install_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    local arch
+    local arch added=()
     for arch in $(architectures_to_add "${missing[@]}"); do
         "${sudo[@]}" dpkg --add-architecture "$arch"
+        added+=("$arch")
     done
     # Another install (a second checkout's tests, the desktop's updater) may
     # hold apt's lock for a while; wait for it rather than fail.
-    local lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${lock[@]}" update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+    local lock=(-o DPkg::Lock::Timeout=600) status=0
+    "${sudo[@]}" apt-get "${lock[@]}" update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null ||
+        status=$?
+    [ "$status" -eq 0 ] && return 0
+    # A failed install leaves dpkg's architectures as they were: the ones it
+    # added go again, unless a partial install put packages of them in.
+    echo "$0: the install failed (apt-get status $status)." >&2
+    for arch in "${added[@]}"; do
+        if "${sudo[@]}" dpkg --remove-architecture "$arch" 2>/dev/null; then
+            echo "$0: removed the architecture $arch again, which it had added to dpkg for the install." >&2
+        else
+            echo "$0: the architecture $arch, which it added to dpkg for the install, stays: packages of it are installed." >&2
+        fi
+    done
+    exit "$status"
 }
 
 # architectures_to_add PACKAGE...: the architectures named in the packages

@@ -25,17 +25,10 @@ root_as_root "$0" "$@"
 suite=$1 seconds=$2
 shift 2
 
-git=(git -c safe.directory='*' -C "$KOLVANE_ROOT")
-commit=$("${git[@]}" rev-parse HEAD)
-if [ -n "$("${git[@]}" status --porcelain --untracked-files=no)" ]; then
-    echo "note: uncommitted changes are not part of this run, which tests $commit"
-fi
-
 trap root_leave EXIT
 trap 'exit 143' TERM INT
 root_enter "$suite"
-git -c safe.directory='*' clone -q --no-checkout "$KOLVANE_ROOT" "$ROOT/home/project"
-git -C "$ROOT/home/project" checkout -q "$commit"
+commit=$(root_clone_head)
 
 log=$SUITE_DIR/$suite.log
 echo "$suite: $commit in ${ROOT#"$KOLVANE_ROOT"/}, ctest $*"

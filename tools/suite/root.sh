@@ -14,6 +14,9 @@
 #   trap) ends what runs in it, unmounts everything and removes it.
 # root_run COMMAND: runs COMMAND with bash in ROOT as root, in a clean
 #   environment, with no standard input.
+# root_clone_head: clones this checkout's committed HEAD into
+#   ROOT/home/project and prints its commit; it notes uncommitted changes,
+#   which are not part of it.
 #
 # Chroot and mount need root: a script that sources this runs itself again
 # through sudo when it is not root (root_as_root "$0" "$@").
@@ -155,4 +158,15 @@ suite_hand_back() {
 
 root_run() {
     env -i "${ROOT_ENVIRONMENT[@]}" chroot "$ROOT" /bin/bash -c "$1" </dev/null
+}
+
+root_clone_head() {
+    local git=(git -c safe.directory='*' -C "$KOLVANE_ROOT") commit
+    commit=$("${git[@]}" rev-parse HEAD)
+    if [ -n "$("${git[@]}" status --porcelain --untracked-files=no)" ]; then
+        echo "note: uncommitted changes are not part of this run, which tests $commit" >&2
+    fi
+    git -c safe.directory='*' clone -q --no-checkout "$KOLVANE_ROOT" "$ROOT/home/project"
+    git -C "$ROOT/home/project" checkout -q "$commit"
+    echo "$commit"
 }
