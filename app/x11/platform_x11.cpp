@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "connection_loss.h"
 #include "display_screen.h"
 #include "geometry.h"
 #include "kolvane_icons.h"
@@ -196,6 +197,7 @@ void preparePlatform(int argc, char** argv, int width, int height) {
     openClosedStandardDescriptors(argc > 0 ? argv[0] : "kolvane");
     rasterizeInOneThreadUnderAnAddressSpaceLimit();
     const std::string displayName = displayNameForGlut(argc, argv);
+    endOnTheConnectionsLoss(displayName);
     endUnlessTheScreenExists(displayName);
     WindowState& window = state();
     // argv keeps pointers into these strings, which must never move.
