@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "address_space.h"
 #include "connection_loss.h"
 #include "display_screen.h"
 #include "geometry.h"
@@ -196,6 +197,7 @@ Bool peekedForOrTheWindowsEnd(Display* display, XEvent* event, XPointer wanted) 
 void preparePlatform(int argc, char** argv, int width, int height) {
     openClosedStandardDescriptors(argc > 0 ? argv[0] : "kolvane");
     rasterizeInOneThreadUnderAnAddressSpaceLimit();
+    endUnlessTheRendererHasRoom();
     const std::string displayName = displayNameForGlut(argc, argv);
     endOnTheConnectionsLoss(displayName);
     endUnlessTheScreenExists(displayName);

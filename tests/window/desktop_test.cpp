@@ -508,6 +508,77 @@ TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
     EXPECT_EQ(stderrText(), "");
 }
 
+// Address-space limits (ulimit -v) on each side of what Mesa's software
+// renderer needs, which the program checks before glutInit: it needed 234
+// MiB in all on Debian 12, and the program asks for a little more. Below,
+// Mesa used to abort on std::bad_alloc, crash with SIGSEGV (215 to 233 MiB)
+// or fail to load its driver (below 215 MiB); now each ends with the
+// program's message and status 1.
+struct AddressSpaceLimit {
+    const char* name;
+    unsigned long mebibytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const AddressSpaceLimit& limit) {
+    return out << limit.name;
+}
+
+class AddressSpaceLimitTest : public DesktopTest,
+                              public testing::WithParamInterface<AddressSpaceLimit> {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory alone takes terabytes of address space";
+#endif
+        DesktopTest::SetUp();
+    }
+
+    static ChildProcess::Launch limited() {
+        ChildProcess::Launch launch;
+        launch.addressSpaceLimit = GetParam().mebibytes << 20;
+        launch.environment["LP_NUM_THREADS"] = std::nullopt;
+        return launch;
+    }
+};
+
+class RoomyLimitTest : public AddressSpaceLimitTest {};
+
+TEST_P(RoomyLimitTest, ShowsThePicture) {
+    ASSERT_NO_FATAL_FAILURE(launch({}, limited()));
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
+    quitAndExpectStatusZero();
+    EXPECT_EQ(stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RoomyLimitTest,
+                         testing::Values(AddressSpaceLimit{"JustAboveTheRenderersNeed", 240},
+                                         AddressSpaceLimit{"QuarterOfAGibibyte", 256}),
+                         [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TightLimitTest : public AddressSpaceLimitTest {};
+
+TEST_P(TightLimitTest, EndsWithAMessageAndStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(start({}, limited()));
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, std::to_string(GetParam().mebibytes) + " MiB"));
+    const std::string message = stderrText();
+    EXPECT_EQ(message.rfind("kolvane: the address-space limit of " +
+                                std::to_string(GetParam().mebibytes * 1024) + " KiB",
+                            0),
+              0U)
+        << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TightLimitTest,
+                         testing::Values(AddressSpaceLimit{"WhereMesaAbortedOnBadAlloc", 232},
+                                         AddressSpaceLimit{"WhereMesaCrashed", 225},
+                                         AddressSpaceLimit{"WhereMesaCouldNotLoadItsDriver", 214},
+                                         AddressSpaceLimit{"FarBelow", 150}),
+                         [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A display name names a screen after the display's number (":0.1"). The
 // server has two screens, and the tests watch the second, so that a program
 // on a screen other than 0 shows; any other screen number, also the ones
