@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -48,6 +49,11 @@ Result* presentOrEnd(xcb_connection_t* connection, Result* result) {
 void endOnTheConnectionsLoss(const std::string& name) {
     displayName() = name;
     XSetIOErrorHandler(endOnXlibsIoError);
+    // A request written after the server closed the connection would raise
+    // SIGPIPE, which kills the program before Xlib or libxcb learn of the
+    // loss; ignored, the write fails with EPIPE, and they do. The program
+    // starts no other programs, which would inherit it.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // NOLINTBEGIN(readability-identifier-naming): libxcb's names and parameters.

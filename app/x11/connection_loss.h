@@ -15,5 +15,6 @@
 // talks to the server through xcb as well, which reports the loss only by
 // handing back no reply, and Mesa reads a reply that is not there: SIGSEGV
 // under glutInit. Both now end the program at once, with _exit, so that no
-// exit handler touches GL.
+// exit handler touches GL. A write to the closed connection raised SIGPIPE;
+// it is ignored, so that the write fails and the loss is seen.
 void endOnTheConnectionsLoss(const std::string& displayName);
