@@ -11,12 +11,14 @@ namespace {
 
 constexpr unsigned long KIB = 1024;
 
-// What Debian 12's llvmpipe (Mesa 22.3 with LLVM 15) maps beyond what the
-// program has mapped before glutInit, in one thread (platform_x11.cpp keeps
-// it to one under a limit): its driver and LLVM, their heap, the GL context,
-// the shader cache and the first frame's compiled shaders, with a little to
-// spare. How it was measured: docs/testing.md.
-constexpr unsigned long RENDERER_NEEDS_KIB = 222 * KIB;
+// What Mesa's llvmpipe maps beyond what the program has mapped before
+// glutInit, in one thread (platform_x11.cpp keeps it to one under a limit):
+// its driver and LLVM, their heap, the GL context, the shader cache and the
+// first frame's compiled shaders. Debian 13's Mesa 25 with LLVM 19 needs
+// more than Debian 12's Mesa 22.3 with LLVM 15; this is the larger, with a
+// little to spare, since one package serves both. How it was measured:
+// docs/testing.md.
+constexpr unsigned long RENDERER_NEEDS_KIB = 246 * KIB;
 
 // The process's mapped address space now, as RLIMIT_AS counts it; 0 if
 // /proc cannot tell.

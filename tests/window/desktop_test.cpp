@@ -509,10 +509,11 @@ TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
 }
 
 // Address-space limits (ulimit -v) on each side of what Mesa's software
-// renderer needs, which the program checks before glutInit: it needed 234
-// MiB in all on Debian 12, and the program asks for a little more. Below,
-// Mesa used to abort on std::bad_alloc, crash with SIGSEGV (215 to 233 MiB)
-// or fail to load its driver (below 215 MiB); now each ends with the
+// renderer needs, which the program checks before glutInit. Without the
+// check Mesa needed 234 MiB in all on Debian 12 and 254 MiB on Debian 13;
+// below, it aborted on std::bad_alloc or a double free, crashed with
+// SIGSEGV, or failed to load its driver. The program asks for the larger
+// need, with a little to spare, on both; below it each limit ends with the
 // program's message and status 1.
 struct AddressSpaceLimit {
     const char* name;
@@ -551,8 +552,8 @@ TEST_P(RoomyLimitTest, ShowsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, RoomyLimitTest,
-                         testing::Values(AddressSpaceLimit{"JustAboveTheRenderersNeed", 240},
-                                         AddressSpaceLimit{"QuarterOfAGibibyte", 256}),
+                         testing::Values(AddressSpaceLimit{"JustAboveTheRenderersNeed", 264},
+                                         AddressSpaceLimit{"ThreeHundredMebibytes", 300}),
                          [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
                              return std::string(info.param.name);
                          });
@@ -571,9 +572,12 @@ TEST_P(TightLimitTest, EndsWithAMessageAndStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, TightLimitTest,
-                         testing::Values(AddressSpaceLimit{"WhereMesaAbortedOnBadAlloc", 232},
-                                         AddressSpaceLimit{"WhereMesaCrashed", 225},
-                                         AddressSpaceLimit{"WhereMesaCouldNotLoadItsDriver", 214},
+                         testing::Values(AddressSpaceLimit{"WhereDebian13sMesaAborted", 252},
+                                         AddressSpaceLimit{"WhereDebian13sMesaCrashed", 240},
+                                         AddressSpaceLimit{"WhereDebian12sMesaAborted", 232},
+                                         AddressSpaceLimit{"WhereDebian12sMesaCrashed", 225},
+                                         AddressSpaceLimit{
+                                             "WhereDebian12sMesaCouldNotLoadItsDriver", 214},
                                          AddressSpaceLimit{"FarBelow", 150}),
                          [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
                              return std::string(info.param.name);
