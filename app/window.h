@@ -10,7 +10,9 @@
 // Takes GLUT's own options (-display, -geometry, ...) out of argc and argv,
 // opens the window with the title and makes it current; returns its GLUT id.
 // Bad options or no display end the process with GLUT's message and a
-// non-zero status.
+// non-zero status; a display name whose screen the display lacks, a lost X
+// connection or too little address space for the renderer, with the
+// platform's message and status 1.
 int openWindow(int& argc, char** argv, const char* title);
 
 // Shows WIDTH x HEIGHT packed RGB rows, bottom row first (an Image's pixels),

@@ -20,7 +20,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,8 +34,12 @@
 #include <utility>
 #include <vector>
 
+#include "address_space.h"
+#include "connection_loss.h"
+#include "display_screen.h"
 #include "geometry.h"
 #include "kolvane_icons.h"
+#include "library_function.h"
 #include "platform.h"
 
 namespace {
@@ -66,18 +69,6 @@ struct WindowState {
 WindowState& state() {
     static WindowState windowState;
     return windowState;
-}
-
-// Xlib's or libGL's own definition, the next one after the executable's. The
-// program links both, so it is there; without it nothing could go on.
-template <typename Function>
-Function* libraryFunction(const char* name) {
-    void* found = dlsym(RTLD_NEXT, name);
-    if (found == nullptr) {
-        std::fprintf(stderr, "kolvane: the libraries have no %s\n", name);
-        std::_Exit(EXIT_FAILURE);
-    }
-    return reinterpret_cast<Function*>(found);
 }
 
 // A closed descriptor 0, 1 or 2 would be the next one a library opens, the
@@ -206,6 +197,10 @@ Bool peekedForOrTheWindowsEnd(Display* display, XEvent* event, XPointer wanted) 
 void preparePlatform(int argc, char** argv, int width, int height) {
     openClosedStandardDescriptors(argc > 0 ? argv[0] : "kolvane");
     rasterizeInOneThreadUnderAnAddressSpaceLimit();
+    endUnlessTheRendererHasRoom();
+    const std::string displayName = displayNameForGlut(argc, argv);
+    endOnTheConnectionsLoss(displayName);
+    endUnlessTheScreenExists(displayName);
     WindowState& window = state();
     // argv keeps pointers into these strings, which must never move.
     window.geometries.reserve(static_cast<std::size_t>(argc));

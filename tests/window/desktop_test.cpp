@@ -2,7 +2,8 @@
 // How the program's X11 window fits into a desktop: its class and icons as a
 // window manager and a dock see them, where -geometry puts it under a window
 // manager, what ends it, and the process it runs in (closed standard
-// descriptors, an address-space limit). Each test starts the real program
+// descriptors, an address-space limit, the screen a display name names). Each
+// test starts the real program
 // under its own Xvfb, with openbox where the window manager's view is what
 // is tested.
 
@@ -513,5 +514,167 @@ TEST_F(DesktopTest, ShowsThePictureUnderAnAddressSpaceLimit) {
     quitAndExpectStatusZero();
     EXPECT_EQ(stderrText(), "");
 }
+
+// Address-space limits (ulimit -v) on each side of what Mesa's software
+// renderer needs, which the program checks before glutInit. Without the
+// check Mesa needed 234 MiB in all on Debian 12 and 254 MiB on Debian 13;
+// below, it aborted on std::bad_alloc or a double free, crashed with
+// SIGSEGV, or failed to load its driver. The program asks for the larger
+// need, with a little to spare, on both; below it each limit ends with the
+// program's message and status 1.
+struct AddressSpaceLimit {
+    const char* name;
+    unsigned long mebibytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const AddressSpaceLimit& limit) {
+    return out << limit.name;
+}
+
+class AddressSpaceLimitTest : public DesktopTest,
+                              public testing::WithParamInterface<AddressSpaceLimit> {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory alone takes terabytes of address space";
+#endif
+        DesktopTest::SetUp();
+    }
+
+    static ChildProcess::Launch limited() {
+        ChildProcess::Launch launch;
+        launch.addressSpaceLimit = GetParam().mebibytes << 20;
+        launch.environment["LP_NUM_THREADS"] = std::nullopt;
+        return launch;
+    }
+};
+
+class RoomyLimitTest : public AddressSpaceLimitTest {};
+
+TEST_P(RoomyLimitTest, ShowsThePicture) {
+    ASSERT_NO_FATAL_FAILURE(launch({}, limited()));
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
+    quitAndExpectStatusZero();
+    EXPECT_EQ(stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RoomyLimitTest,
+                         testing::Values(AddressSpaceLimit{"JustAboveTheRenderersNeed", 264},
+                                         AddressSpaceLimit{"ThreeHundredMebibytes", 300}),
+                         [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TightLimitTest : public AddressSpaceLimitTest {};
+
+TEST_P(TightLimitTest, EndsWithAMessageAndStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(start({}, limited()));
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, std::to_string(GetParam().mebibytes) + " MiB"));
+    const std::string message = stderrText();
+    EXPECT_EQ(message.rfind("kolvane: the address-space limit of " +
+                                std::to_string(GetParam().mebibytes * 1024) + " KiB",
+                            0),
+              0U)
+        << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TightLimitTest,
+                         testing::Values(AddressSpaceLimit{"WhereDebian13sMesaAborted", 252},
+                                         AddressSpaceLimit{"WhereDebian13sMesaCrashed", 240},
+                                         AddressSpaceLimit{"WhereDebian12sMesaAborted", 232},
+                                         AddressSpaceLimit{"WhereDebian12sMesaCrashed", 225},
+                                         AddressSpaceLimit{
+                                             "WhereDebian12sMesaCouldNotLoadItsDriver", 214},
+                                         AddressSpaceLimit{"FarBelow", 150}),
+                         [](const testing::TestParamInfo<AddressSpaceLimit>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A display name names a screen after the display's number (":0.1"). The
+// server has two screens, and the tests watch the second, so that a program
+// on a screen other than 0 shows; any other screen number, also the ones
+// that Xlib's int cannot hold, ends the program with a message that names
+// the screen, and status 1. By -display, and by DISPLAY.
+constexpr int SCREENS = 2;
+
+struct NamedScreen {
+    const char* name;
+    const char* screen;  // as written after the display's dot
+    bool byOption;       // -display, else DISPLAY
+};
+
+std::ostream& operator<<(std::ostream& out, const NamedScreen& named) { return out << named.name; }
+
+class NamedScreenTest : public DesktopTest, public testing::WithParamInterface<NamedScreen> {
+protected:
+    NamedScreenTest() {
+        screens = SCREENS;
+        watchedScreen = SCREENS - 1;
+    }
+
+    void startNamingTheScreen(bool waitForTheWindow) {
+        const std::string name = server.name() + "." + GetParam().screen;
+        std::vector<std::string> options;
+        ChildProcess::Launch extra;
+        if (GetParam().byOption) {
+            options = {"-display", name};
+        } else {
+            extra.environment["DISPLAY"] = name;
+        }
+        if (waitForTheWindow) {
+            ASSERT_NO_FATAL_FAILURE(launch(options, extra));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(start(options, extra));
+        }
+    }
+};
+
+class ExistingScreenTest : public NamedScreenTest {};
+
+TEST_P(ExistingScreenTest, ShowsThePictureThere) {
+    ASSERT_NO_FATAL_FAILURE(startNamingTheScreen(true));
+    ASSERT_NO_FATAL_FAILURE(expectPictureInView());
+    quitAndExpectStatusZero();
+    EXPECT_EQ(stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedScreens, ExistingScreenTest,
+                         testing::Values(NamedScreen{"SecondByOption", "1", true},
+                                         NamedScreen{"SecondByDisplay", "1", false}),
+                         [](const testing::TestParamInfo<NamedScreen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class MissingScreenTest : public NamedScreenTest {};
+
+TEST_P(MissingScreenTest, EndsWithAMessageNamingItAndStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(startNamingTheScreen(false));
+    ASSERT_NO_FATAL_FAILURE(expectExit(1, std::string("screen ") + GetParam().screen));
+    const std::string message = stderrText();
+    EXPECT_NE(message.find(std::string("screen ") + GetParam().screen), std::string::npos)
+        << message;
+}
+
+// Past the last screen; past int's largest, which Xlib takes for a negative
+// screen; negative; a multiple of 2^32, which Xlib takes for screen 0.
+const NamedScreen MISSING_SCREENS[] = {
+    {"OnePastTheLastByOption", "2", true},
+    {"OnePastTheLastByDisplay", "2", false},
+    {"IntsLargestPlusOneByOption", "2147483648", true},
+    {"IntsLargestPlusOneByDisplay", "2147483648", false},
+    {"ThreeBillionByOption", "3000000000", true},
+    {"ThreeBillionByDisplay", "3000000000", false},
+    {"IntsSmallestByOption", "-2147483648", true},
+    {"IntsSmallestByDisplay", "-2147483648", false},
+    {"MinusOneByOption", "-1", true},
+    {"MinusOneByDisplay", "-1", false},
+    {"TwoToThe32ByOption", "4294967296", true},
+    {"TwoToThe32ByDisplay", "4294967296", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(NamedScreens, MissingScreenTest, testing::ValuesIn(MISSING_SCREENS),
+                         [](const testing::TestParamInfo<NamedScreen>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

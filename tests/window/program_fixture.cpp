@@ -30,7 +30,8 @@ void ProgramFixture::SetUp() {
     ASSERT_FALSE(scratch.path().empty());
     workingDirectory = scratch.path() + "/cwd";
     std::filesystem::create_directory(workingDirectory);
-    ASSERT_EQ(server.start(SCREEN_WIDTH, SCREEN_HEIGHT), "") << "cannot start Xvfb";
+    ASSERT_EQ(server.start(SCREEN_WIDTH, SCREEN_HEIGHT, screens, watchedScreen), "")
+        << "cannot start Xvfb";
 }
 
 void ProgramFixture::startOpenbox(const std::string& rules) {

@@ -70,6 +70,10 @@ protected:
 
     std::string output() const;
 
+    // The server's screens, and the one whose windows the tests see; a
+    // derived fixture may change them before SetUp.
+    int screens = 1;
+    int watchedScreen = 0;
     XServer server;
     TempDirectory scratch;
     std::string workingDirectory;

@@ -338,23 +338,19 @@ XServer::~XServer() {
     }
 }
 
-std::string XServer::start(int width, int height) {
-    if (scratch.path().empty()) {
-        return "cannot create a temporary directory";
-    }
+std::string startXvfb(ChildProcess& server, const std::vector<std::string>& options,
+                      const std::string& stderrPath, std::string& displayName) {
     // Xvfb picks a free display itself and writes its number to this pipe
     // once it accepts connections, so parallel tests never collide.
     int numberPipe[2];
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return std::string("pipe: ") + std::strerror(errno);
     }
-    const std::string log = scratch.path() + "/xvfb.log";
     ChildProcess::Launch launch;
-    launch.argv = {
-        "Xvfb",      "-displayfd", std::to_string(numberPipe[1]),
-        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp",        "-noreset"};
-    launch.stderrPath = log;
+    launch.argv = {"Xvfb",      "-displayfd", std::to_string(numberPipe[1]),
+                   "-nolisten", "tcp",        "-noreset"};
+    launch.argv.insert(launch.argv.end(), options.begin(), options.end());
+    launch.stderrPath = stderrPath;
     launch.inheritedFd = numberPipe[1];
     std::string error = server.start(launch);
     close(numberPipe[1]);
@@ -380,15 +376,34 @@ std::string XServer::start(int width, int height) {
     close(numberPipe[0]);
     if (number.empty() || number.back() != '\n') {
         return "Xvfb did not report a display within " +
-               std::to_string(SERVER_START_TIMEOUT.count()) + " ms; its log:\n" + readFile(log);
+               std::to_string(SERVER_START_TIMEOUT.count()) + " ms";
     }
     number.pop_back();
     displayName = ":" + number;
+    return "";
+}
+
+std::string XServer::start(int width, int height, int screens, int watchedScreen) {
+    if (scratch.path().empty()) {
+        return "cannot create a temporary directory";
+    }
+    std::vector<std::string> options;
+    for (int screen = 0; screen < screens; ++screen) {
+        options.insert(options.end(),
+                       {"-screen", std::to_string(screen),
+                        std::to_string(width) + "x" + std::to_string(height) + "x24"});
+    }
+    const std::string log = scratch.path() + "/xvfb.log";
+    const std::string error = startXvfb(server, options, log, displayName);
+    if (!error.empty()) {
+        return error + "; its log:\n" + readFile(log);
+    }
 
     XSetErrorHandler(ignoreXError);
-    connection = XOpenDisplay(displayName.c_str());
+    const std::string watched = displayName + "." + std::to_string(watchedScreen);
+    connection = XOpenDisplay(watched.c_str());
     if (connection == nullptr) {
-        return "cannot connect to Xvfb on " + displayName;
+        return "cannot connect to Xvfb on " + watched;
     }
     fcntl(ConnectionNumber(connection), F_SETFD, FD_CLOEXEC);
     int damageErrorBase = 0;

@@ -125,6 +125,13 @@ struct Key {
     std::vector<unsigned long> modifiers;  // held down around the key
 };
 
+// Starts Xvfb on a free display with the options (its screens among them),
+// its standard error going to stderrPath, and waits until it accepts
+// connections. Returns an empty string and the display's name (":N") then,
+// otherwise why it did not come up.
+std::string startXvfb(ChildProcess& server, const std::vector<std::string>& options,
+                      const std::string& stderrPath, std::string& displayName);
+
 // Owns an Xvfb server on a free display and one connection to it.
 class XServer {
 public:
@@ -133,10 +140,14 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // Returns an empty string on success, otherwise why it did not come up.
-    std::string start(int width, int height);
+    // Starts the server with that many screens of width x height, and
+    // connects to the watched one, whose root and windows the rest of this
+    // class sees. Returns an empty string on success, otherwise why it did
+    // not come up.
+    std::string start(int width, int height, int screens = 1, int watchedScreen = 0);
 
     Display* display() const { return connection; }
+    // The display, without a screen: ":N", screen 0 to a client.
     const std::string& name() const { return displayName; }
     Window root() const;
 
