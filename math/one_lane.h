@@ -13,6 +13,9 @@ struct LaneCount {
 };
 
 template <typename Real>
+// A constant expression: clang-tidy 14 takes a variable template for one
+// initialised at run time.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 constexpr int LANES = LaneCount<Real>::VALUE;
 
 // The type of a comparison's result: bool for one ray, a lane mask for lanes.
