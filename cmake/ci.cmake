@@ -56,9 +56,9 @@ set(KOLVANE_CI_TEST_JOBS 2 CACHE STRING "Parallel jobs of each ctest or script a
 # docs/performance.md#instruction-budget.
 file(READ /proc/cpuinfo instruction_budget_cpuinfo)
 if(instruction_budget_cpuinfo MATCHES "[ \t]avx2[ \t\n]")
-  set(KOLVANE_INSTRUCTION_BUDGET 93000000)
+  set(KOLVANE_INSTRUCTION_BUDGET 72000000)
 else()
-  set(KOLVANE_INSTRUCTION_BUDGET 190000000)
+  set(KOLVANE_INSTRUCTION_BUDGET 171000000)
 endif()
 
 # kolvane_ci_jobs(<test>...): the tests run KOLVANE_CI_TEST_JOBS jobs each.
