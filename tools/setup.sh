@@ -55,7 +55,18 @@ install_packages() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null ||
         status=$?
-    [ "$status" -eq 0 ] && return 0
+    if [ "$status" -eq 0 ]; then
+        # fontconfig's trigger can write its caches before a later package's
+        # scripts touch a font folder again (Debian 12's X11 Type1 fonts),
+        # which leaves that folder's cache stale. The first program to use
+        # fontconfig then rebuilds it itself, and openbox, the window tests'
+        # window manager, started so slowly the first time that a window
+        # mapped as it started went unanswered (docs/testing.md).
+        if command -v fc-cache >/dev/null 2>&1; then
+            "${sudo[@]}" fc-cache >/dev/null 2>&1 || true
+        fi
+        return 0
+    fi
     # A failed install leaves dpkg's architectures as they were: the ones it
     # added go again, unless a partial install put packages of them in.
     echo "$0: the install failed (apt-get status $status)." >&2
