@@ -14,8 +14,9 @@ namespace {
 // lanes. Wider groups gained little or nothing there and took the page past
 // its size goal (docs/history.md, "The browser build").
 using BaselineLanes = Lanes<2>;
-// Its chains summed one at a time: the lanes' sums took the page past its
-// size goal (docs/performance.md).
+// Its chains summed one at a time: at two lanes the lanes' sums take as
+// many instructions a hit, and make the page about 1 KB larger
+// (docs/performance.md).
 constexpr ChainSums BASELINE_SUMS = ChainSums::ONE_AT_A_TIME;
 #else
 // Eight chains: two groups (chains.h) of two vectors of two lanes, whose
