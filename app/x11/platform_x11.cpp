@@ -21,6 +21,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -95,10 +96,16 @@ void openClosedStandardDescriptors(const char* program) {
 // address-space limit (ulimit -v) of a few hundred MB to a few GB they crash
 // the process with SIGSEGV. The picture is one glDrawPixels, which the
 // calling thread rasterizes as fast; a user's own LP_NUM_THREADS is kept.
+// Mesa's other threads (its shader cache's among them) would each take a
+// malloc arena of their own, 64 MiB of address space, when they happen to
+// meet another thread in malloc, so that under a limit whether the renderer
+// had room depended on timing (docs/testing.md). One arena makes what it
+// maps the same every time.
 void rasterizeInOneThreadUnderAnAddressSpaceLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         setenv("LP_NUM_THREADS", "0", 0);
+        mallopt(M_ARENA_MAX, 1);
     }
 }
 
