@@ -26,7 +26,10 @@ execute_process(COMMAND ${environment} ${CMAKE_COMMAND} --build --preset windows
 file(STRINGS ${build}/CMakeCache.txt version REGEX "^KOLVANE_PACKAGE_VERSION:INTERNAL=")
 string(REGEX REPLACE "^[^=]*=" "" version "${version}")
 file(GLOB zips ${build}/*-${version}-windows-x86_64.zip)
-file(REMOVE ${zips})
+# None yet where the Windows build has not been packed before.
+if(zips)
+  file(REMOVE ${zips})
+endif()
 
 set(digests "")
 set(kept ${build}/zip-check)
