@@ -30,10 +30,10 @@ elseif(NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+[.][^<>@ ]+>$")
 endif()
 message(STATUS "Maintainer of the Debian package: ${maintainer} (${maintainer_origin})")
 
-# The releases come from CHANGELOG.md; its newest must be the project's version.
+# The releases come from CHANGELOG.md (whose newest CMakeLists.txt holds to
+# the project's version).
 kolvane_changelog_releases(${PROJECT_SOURCE_DIR}/CHANGELOG.md releases)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
 set(KOLVANE_METAINFO_RELEASES "")
 foreach(release IN LISTS releases)
   string(REPLACE "|" ";" fields "${release}")

@@ -10,7 +10,6 @@
 # SHA256SUMS. CMakeLists.txt includes this instead of the program when
 # KOLVANE_DIST is ON (the dist preset).
 include(${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
-kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
 set(KOLVANE_DIST_DIR ${PROJECT_SOURCE_DIR}/build/dist)

@@ -4,7 +4,6 @@
 # C and C++ runtimes and freeglut are linked in, and the DLLs it imports come
 # with Windows.
 include(${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake)
-kolvane_changelog_check_version(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
 # MinGW's linker writes the time of the link into the exe's header, which
